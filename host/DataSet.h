@@ -1,0 +1,131 @@
+#pragma once
+// In-memory datasets of the control package: fields with names, types, data sizes and nulls,
+// a current record, calculated fields and get-text events.
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+
+namespace host {
+
+class TDataSet;
+
+enum class TFieldKind { Data, Calculated };
+
+class VOLHOST_API TField {
+ public:
+  TField(TDataSet& owner, std::size_t index, FieldInfo info, TFieldKind kind);
+
+  const std::string& FieldName() const { return info_.name; }
+  FieldType DataType() const { return info_.type; }
+  // Data size as the result reported it (text: declared length + 1).
+  int DataSize() const { return info_.dataSize; }
+  TFieldKind FieldKind() const { return kind_; }
+  std::size_t Index() const { return index_; }
+  TDataSet& DataSet() const { return owner_; }
+
+  bool IsNull() const;
+  // Texts of numbers are written without needless zeros; NULL reads as the empty text.
+  std::string AsString() const;
+  double AsFloat() const;  // NULL and non-numeric text read as 0
+  int AsInteger() const;   // NULL and non-numeric text read as 0
+  const DbValue& Value() const;
+  // Writes the field of the current record (calculated fields, during OnCalcFields).
+  void SetAsString(const std::string& text);
+
+  // The text shown for the current record: AsString(), passed through OnGetText when set.
+  std::string DisplayText() const;
+
+  // Display settings used by the grid.
+  std::string DisplayLabel;
+  int DisplayWidth = 10;
+  bool Visible = true;
+  // Fills `text` for display (displayText true) or for editing.
+  std::function<void(TField& sender, std::string& text, bool displayText)> OnGetText;
+
+ private:
+  TDataSet& owner_;
+  std::size_t index_;
+  FieldInfo info_;
+  TFieldKind kind_;
+};
+
+// A dataset whose rows are all held in memory, with a current record.
+class VOLHOST_API TDataSet : public QObject {
+  Q_OBJECT
+ public:
+  explicit TDataSet(QObject* owner = nullptr);
+  ~TDataSet() override;
+
+  // Fields.
+  std::size_t FieldCount() const { return fields_.size(); }
+  TField& Fields(std::size_t i) const { return *fields_.at(i); }
+  TField* FindField(const std::string& name) const;  // case-insensitive, nullptr if absent
+  TField& FieldByName(const std::string& name) const;  // raises HostError if absent
+  // Declares a field before the data arrive (persistent fields of a form design).
+  TField& AddField(const std::string& name, FieldType type, int size,
+                   TFieldKind kind = TFieldKind::Data);
+
+  // Navigation.
+  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  bool IsEmpty() const { return rows_.empty(); }
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  int RecNo() const { return current_; }  // 0-based; -1 when empty
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  void MoveTo(int row);
+
+  bool Active() const { return active_; }
+  void Close();
+
+  // Called for each record as it is read, to fill the calculated fields.
+  std::function<void(TDataSet&)> OnCalcFields;
+
+  // Reads every row of a cursor. With persistent fields, the cursor's columns are matched to
+  // them by name; otherwise the cursor's columns become the fields.
+  void LoadFromCursor(Cursor& cursor);
+
+ signals:
+  void dataChanged();
+
+ protected:
+  const DbValue& valueAt(std::size_t field) const;
+  void setValueAt(std::size_t field, DbValue value);
+
+ private:
+  friend class TField;
+  void computeCalcFields();
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::vector<std::vector<DbValue>> rows_;
+  int current_ = -1;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool active_ = false;
+  bool persistent_ = false;
+};
+
+// The dataset of a GetSQLData result.
+class VOLHOST_API TurADODataSet : public TDataSet {
+  Q_OBJECT
+ public:
+  explicit TurADODataSet(QObject* owner = nullptr) : TDataSet(owner) {}
+  // Loads a result packet made by the host (see ResultPacket.h). Raises HostError when the
+  // text is not a well-formed packet.
+  void LoadFromString(const std::string& packet);
+};
+
+// The open dataset that DoMyQuery hands out; it stays the host's.
+class VOLHOST_API TurADOQueryView : public TDataSet {
+  Q_OBJECT
+ public:
+  explicit TurADOQueryView(QObject* owner = nullptr) : TDataSet(owner) {}
+};
+
+}  // namespace host

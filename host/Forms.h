@@ -1,0 +1,122 @@
+#pragma once
+// The host's form bases: TfrmRadical (a window form with the host's services) and TfrmBatch
+// (the batch frame that Go drives). Virtual operations are declared in slot order.
+#include <QDialog>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <functional>
+#include <string>
+
+#include "host/Connection.h"
+#include "host/Export.h"
+#include "host/TurDECoder.h"
+
+namespace host {
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// What the host hands a form when it creates it.
+struct HostContext {
+  TurDECoder* decoder = nullptr;
+  TADOConnection* connection = nullptr;
+};
+
+class VOLHOST_API TfrmRadical : public QDialog {
+  Q_OBJECT
+ public:
+  TfrmRadical(const HostContext& context, QWidget* parent = nullptr);
+  ~TfrmRadical() override;
+
+  // Virtual operations, in slot order.
+  virtual QObject* GetDataModule();
+  // Returns whether the start goes on.
+  virtual bool BeforeStart();
+  virtual void SetDataPhase(int phase);
+  virtual void AfterStart();
+  // Lookup of a control (F2 and the control's button), F3 and F12 lookups, hints.
+  virtual void OpenF2Window(quint16& key, QWidget* control);
+  virtual void OpenF3Window(quint16& key, QWidget* control);
+  virtual void OpenF12Window(quint16& key, QWidget* control);
+  virtual void OpenHintWindow(QWidget* control);
+  virtual void HideCostField();
+
+  // The form's close handler. Forms that replace it run the base handler at their end.
+  virtual void FormClose(QObject* sender, TCloseAction& action);
+
+  // Closes the form: runs FormClose, then hides the form unless the action is caNone.
+  // An error of FormClose propagates and the form stays open.
+  void Close();
+  bool IsClosed() const { return closed_; }
+
+  // The base handler of a date edit's button: asks for the field's lookup (F2).
+  void urDBButtonEditDialog(QWidget* sender);
+
+  TurDECoder& DECoder() const { return *decoder_; }
+  TADOConnection* ADOCon = nullptr;
+
+  // The area below which the base form keeps its status bar; derived forms lay out here.
+  QVBoxLayout* ClientLayout() const { return clientLayout_; }
+  QStatusBar* StatusBar = nullptr;
+
+  // A one-byte member of the base form; the plug-in sets it to 0 after BeforeStart.
+  unsigned char FStartState = 1;
+
+  // Runs an event handler at the event-loop edge: the silent abort ends it quietly, any other
+  // error goes to the host, which shows it.
+  void Guard(const std::function<void()>& handler);
+  // Connects a signal-like callback to a handler run under Guard.
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, std::function<void()> handler) {
+    QObject::connect(sender, signal, this, [this, handler]() { Guard(handler); });
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
+
+ private:
+  TurDECoder* decoder_;
+  QVBoxLayout* clientLayout_ = nullptr;
+  bool closed_ = false;
+  bool closing_ = false;
+};
+
+class VOLHOST_API TfrmBatch : public TfrmRadical {
+  Q_OBJECT
+ public:
+  TfrmBatch(const HostContext& context, QWidget* parent = nullptr);
+
+  // Virtual operations, in slot order.
+  virtual void InitGo();
+  virtual void Init();
+  virtual void MakeMainSQLCommand();
+  virtual void OnBatchEnter();
+  virtual void BeforeMyBatch();
+  virtual void DoMyBatch();
+  virtual void AfterMyBatch();
+  virtual void FreeBatch();
+  virtual void OnBatchExit();
+
+  // The batch run: MakeMainSQLCommand, then DoMyBatch once per row of the main query, then
+  // AfterMyBatch. Errors propagate to the caller once FreeBatch and OnBatchExit have run.
+  void Go();
+
+  void FormClose(QObject* sender, TCloseAction& action) override;
+
+  // The batch frame's main query, executed by Go.
+  std::string MainSQL;
+  // An integer member of the batch frame; the plug-in sets it to 0 before Go.
+  int FBatchState = 0;
+  // Rows of the main query done in the current batch run.
+  int BatchRowsDone() const { return rowsDone_; }
+
+  TADOCommand* ADOCmd = nullptr;
+  QProgressBar* pgbMain = nullptr;
+
+ private:
+  int rowsDone_ = 0;
+};
+
+}  // namespace host

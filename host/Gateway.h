@@ -1,0 +1,62 @@
+#pragma once
+// The database gateway: one connection, statements with positional parameters, forward cursors
+// with typed fields, transactions. Backends (SQLite, ODBC) live in the runtime.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/Export.h"
+#include "host/Values.h"
+
+namespace host {
+
+enum class FieldType { Text, Integer, Float };
+
+// A result column: its name, its type and its data size (for a text column its declared
+// length + 1, room for a terminator, as the host's data layer reports it; 0 when unknown).
+struct FieldInfo {
+  std::string name;
+  FieldType type = FieldType::Text;
+  int dataSize = 0;
+};
+
+// One value read from the database. monostate is NULL.
+using DbValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// A forward-only cursor over a result. Values stay valid until the next call of next().
+class VOLHOST_API Cursor {
+ public:
+  virtual ~Cursor() = default;
+  virtual const std::vector<FieldInfo>& fields() const = 0;
+  // Moves to the next row; false at the end.
+  virtual bool next() = 0;
+  virtual const DbValue& value(std::size_t column) const = 0;
+};
+
+// Which database product the connection talks to. The plug-in's statements are written for
+// SQL Server; other products get them through the compatibility layer.
+enum class Dialect { SqlServer, Sqlite };
+
+class VOLHOST_API Gateway {
+ public:
+  virtual ~Gateway() = default;
+  virtual Dialect dialect() const = 0;
+
+  // Runs a statement (an INSERT, UPDATE, DDL or batch) with values bound by position to its
+  // ":NAME" placeholders. Raises DbError (or a subclass) on failure.
+  virtual void execute(const std::string& sql, const ParamRow& params = {}) = 0;
+
+  // Runs a SELECT and returns a cursor positioned before the first row.
+  virtual std::unique_ptr<Cursor> query(const std::string& sql, const ParamRow& params = {}) = 0;
+
+  // A write transaction. begin() takes the writer's lock at once (SQLite: BEGIN IMMEDIATE),
+  // waiting a bounded time for a busy database, then raising BusyError.
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual bool inTransaction() const = 0;
+};
+
+}  // namespace host

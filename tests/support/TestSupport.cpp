@@ -1,0 +1,2 @@
+// Shared test fixtures live in this folder; see TestSupport.h.
+#include "support/TestSupport.h"
