@@ -31,8 +31,9 @@ class VOLHOST_API TField {
   bool IsNull() const;
   // Texts of numbers are written without needless zeros; NULL reads as the empty text.
   std::string AsString() const;
-  double AsFloat() const;  // NULL and non-numeric text read as 0
-  int AsInteger() const;   // NULL and non-numeric text read as 0
+  // NULL reads as 0; a text that is not a number raises HostError.
+  double AsFloat() const;
+  int AsInteger() const;  // reals are rounded to the nearest whole number
   const DbValue& Value() const;
   // Writes the field of the current record (calculated fields, during OnCalcFields).
   void SetAsString(const std::string& text);

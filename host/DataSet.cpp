@@ -1,0 +1,217 @@
+#include "host/DataSet.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "host/Errors.h"
+#include "host/Helpers.h"
+#include "host/ResultPacket.h"
+
+namespace host {
+
+namespace {
+
+const DbValue kNull{};
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+std::string ShortestFixed(double value) {
+  char buffer[400];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, r.ptr);
+}
+
+double TextToFloat(const std::string& text, const std::string& field) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return 0;  // blank text reads as 0, as an empty number
+  std::size_t end = text.find_last_not_of(' ') + 1;
+  const char* first = text.data() + begin;
+  if (*first == '+') ++first;
+  double value = 0;
+  auto r = std::from_chars(first, text.data() + end, value);
+  if (r.ec != std::errc() || r.ptr != text.data() + end)
+    throw HostError("'" + text + "' is not a valid number (field " + field + ")");
+  return value;
+}
+
+}  // namespace
+
+TField::TField(TDataSet& owner, std::size_t index, FieldInfo info, TFieldKind kind)
+    : DisplayLabel(info.name), owner_(owner), index_(index), info_(std::move(info)), kind_(kind) {}
+
+const DbValue& TField::Value() const { return owner_.valueAt(index_); }
+
+bool TField::IsNull() const { return std::holds_alternative<std::monostate>(Value()); }
+
+std::string TField::AsString() const {
+  const DbValue& v = Value();
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return ShortestFixed(*d);
+  return {};
+}
+
+double TField::AsFloat() const {
+  const DbValue& v = Value();
+  if (auto* d = std::get_if<double>(&v)) return *d;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+  if (auto* s = std::get_if<std::string>(&v)) return TextToFloat(*s, info_.name);
+  return 0;
+}
+
+int TField::AsInteger() const {
+  const DbValue& v = Value();
+  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
+  if (auto* d = std::get_if<double>(&v)) return static_cast<int>(std::llround(*d));
+  if (auto* s = std::get_if<std::string>(&v)) {
+    int out = 0;
+    if (s->find_first_not_of(' ') == std::string::npos) return 0;
+    if (!TryParseInt(*s, out))
+      throw HostError("'" + *s + "' is not a valid integer value (field " + info_.name + ")");
+    return out;
+  }
+  return 0;
+}
+
+void TField::SetAsString(const std::string& text) { owner_.setValueAt(index_, text); }
+
+std::string TField::DisplayText() const {
+  std::string text = AsString();
+  if (OnGetText) OnGetText(const_cast<TField&>(*this), text, true);
+  return text;
+}
+
+TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+TDataSet::~TDataSet() = default;
+
+TField* TDataSet::FindField(const std::string& name) const {
+  for (const auto& f : fields_)
+    if (SameName(f->FieldName(), name)) return f.get();
+  return nullptr;
+}
+
+TField& TDataSet::FieldByName(const std::string& name) const {
+  TField* f = FindField(name);
+  if (!f) throw HostError("Field '" + name + "' not found");
+  return *f;
+}
+
+TField& TDataSet::AddField(const std::string& name, FieldType type, int size, TFieldKind kind) {
+  if (active_) throw HostError("Cannot add field '" + name + "' to an open dataset");
+  if (FindField(name)) throw HostError("Duplicate field name '" + name + "'");
+  persistent_ = true;
+  fields_.push_back(std::make_unique<TField>(*this, fields_.size(), FieldInfo{name, type, size}, kind));
+  return *fields_.back();
+}
+
+void TDataSet::First() { MoveTo(0); }
+
+void TDataSet::Last() { MoveTo(RecordCount() - 1); }
+
+void TDataSet::MoveTo(int row) {
+  bof_ = eof_ = false;
+  if (rows_.empty()) {
+    current_ = -1;
+    bof_ = eof_ = true;
+    return;
+  }
+  if (row < 0) row = 0;
+  if (row >= RecordCount()) row = RecordCount() - 1;
+  current_ = row;
+  bof_ = row == 0;
+}
+
+void TDataSet::Next() {
+  if (current_ + 1 < RecordCount()) {
+    ++current_;
+    bof_ = false;
+  } else {
+    eof_ = true;
+  }
+}
+
+void TDataSet::Prior() {
+  if (current_ > 0) {
+    --current_;
+    eof_ = false;
+  } else {
+    bof_ = true;
+  }
+}
+
+void TDataSet::Close() {
+  rows_.clear();
+  current_ = -1;
+  bof_ = eof_ = true;
+  active_ = false;
+  if (!persistent_) fields_.clear();
+  emit dataChanged();
+}
+
+const DbValue& TDataSet::valueAt(std::size_t field) const {
+  if (current_ < 0 || current_ >= RecordCount()) return kNull;
+  const auto& row = rows_[current_];
+  return field < row.size() ? row[field] : kNull;
+}
+
+void TDataSet::setValueAt(std::size_t field, DbValue value) {
+  if (current_ < 0 || current_ >= RecordCount()) throw HostError("No current record");
+  rows_[current_].at(field) = std::move(value);
+}
+
+void TDataSet::LoadFromCursor(Cursor& cursor) {
+  rows_.clear();
+  const auto& columns = cursor.fields();
+  // Where each field takes its value from in the cursor (npos: calculated or absent).
+  std::vector<std::size_t> source;
+  if (persistent_) {
+    for (const auto& f : fields_) {
+      std::size_t from = std::string::npos;
+      if (f->FieldKind() == TFieldKind::Data) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+          if (SameName(columns[c].name, f->FieldName())) from = c;
+        if (from == std::string::npos)
+          throw HostError("Field '" + f->FieldName() + "' not found in the result");
+      }
+      source.push_back(from);
+    }
+  } else {
+    fields_.clear();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      fields_.push_back(std::make_unique<TField>(*this, c, columns[c], TFieldKind::Data));
+      source.push_back(c);
+    }
+  }
+  while (cursor.next()) {
+    std::vector<DbValue> row(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+      if (source[i] != std::string::npos) row[i] = cursor.value(source[i]);
+    rows_.push_back(std::move(row));
+  }
+  active_ = true;
+  computeCalcFields();
+  First();
+  emit dataChanged();
+}
+
+void TDataSet::computeCalcFields() {
+  if (!OnCalcFields) return;
+  for (int r = 0; r < RecordCount(); ++r) {
+    current_ = r;
+    OnCalcFields(*this);
+  }
+}
+
+void TurADODataSet::LoadFromString(const std::string& packet) {
+  MemoryCursor cursor(DecodeResultPacket(packet));
+  LoadFromCursor(cursor);
+}
+
+}  // namespace host
