@@ -72,6 +72,23 @@ class TfrmVOLda28 : public host::TfrmBatch {
   host::TDataSource* DataSource1 = nullptr;
   host::TADODataSet* ADODataSet1 = nullptr;
   QToolButton* gdDataButton = nullptr;
+  // Fields of the account list, in dataset order (made by BuildAccountList).
+  host::TField* ADODataSet1ANBA001 = nullptr;
+  host::TField* ADODataSet1ANBA004 = nullptr;
+  host::TField* ADODataSet1AINFO = nullptr;
+  host::TField* ADODataSet1ANBA031 = nullptr;
+  host::TField* ADODataSet1ANBA031C = nullptr;
+  host::TField* ADODataSet1BINFO = nullptr;
+  host::TField* ADODataSet1ANBA012 = nullptr;
+  host::TField* ADODataSet1ANBA017 = nullptr;
+  host::TField* ADODataSet1ANBA019 = nullptr;
+  host::TField* ADODataSet1ANBA018 = nullptr;
+  host::TField* ADODataSet1ANBA023 = nullptr;
+  host::TField* ADODataSet1BNBA012 = nullptr;
+  host::TField* ADODataSet1BNBA017 = nullptr;
+  host::TField* ADODataSet1BNBA019 = nullptr;
+  host::TField* ADODataSet1BNBA018 = nullptr;
+  host::TField* ADODataSet1BNBA023 = nullptr;
   // Page two.
   QLabel* img01 = nullptr;
   QLabel* lbl01 = nullptr;
