@@ -2,13 +2,13 @@
 // Codes of the messages the form shows through QORMsgDlg.
 namespace data {
 
-inline constexpr const char* kMsgNotSet = "200011000";          // "<item> not set"
+inline constexpr const char* kMsgNotSet = "200011000";  // "<item> not set"
 inline constexpr const char* kMsgNothingToTransfer = "320101001";
-inline constexpr const char* kMsgVoucherMade = "320101002";     // "<type name>-<number>"
+inline constexpr const char* kMsgVoucherMade = "320101002";         // "<type name>-<number>"
 inline constexpr const char* kMsgTooManyBalanceRows = "320101003";  // count, limit
 inline constexpr const char* kMsgNoAccounts = "320101000";
 inline constexpr const char* kMsgDateBeforeClosed = "100001000";
-inline constexpr const char* kMsgRequired = "203031003";         // "<field> must be filled"
+inline constexpr const char* kMsgRequired = "203031003";  // "<field> must be filled"
 
 // Argument texts.
 inline constexpr const char* kArgTransferMonth = "会计年月设置 ";

@@ -18,12 +18,12 @@ inline constexpr const char* kPeriodKeyExpression = "NFA002+NFA003";
 // System parameters: node and key.
 inline constexpr int kNodeLedger = 7;
 inline constexpr int kNodeUser = 1;
-inline constexpr const char* kOpenYear = "CFA002";           // year of the open period
-inline constexpr const char* kOpenPeriod = "CFA003";         // open period, two characters
-inline constexpr const char* kCalendarPeriods = "CFA005";    // "T": periods are calendar months
-inline constexpr const char* kConfirmAtOnce = "CFA008";      // with CFA020: confirm at once
+inline constexpr const char* kOpenYear = "CFA002";         // year of the open period
+inline constexpr const char* kOpenPeriod = "CFA003";       // open period, two characters
+inline constexpr const char* kCalendarPeriods = "CFA005";  // "T": periods are calendar months
+inline constexpr const char* kConfirmAtOnce = "CFA008";    // with CFA020: confirm at once
 inline constexpr const char* kConfirmAtOnce2 = "CFA020";
-inline constexpr const char* kMonthSeparator = "CAA003";     // between year and month
+inline constexpr const char* kMonthSeparator = "CAA003";  // between year and month
 inline constexpr const char* kLocalCurrency = "CAA004";
 inline constexpr const char* kPriceDecimals = "CAA011";
 inline constexpr const char* kRateDecimals = "CAA015";
@@ -42,8 +42,8 @@ inline constexpr const char* kCalendarModule = "UWCALENDAR";
 inline constexpr const char* kWorkLineCounter = "2";  // NDB028 of every counter-line
 
 // Host validations.
-inline constexpr const char* kValidatePeriodEnd = "001";     // on KJSNAB: NAB004 of a period
-inline constexpr const char* kValidateUnposted = "002";      // on KJSNDA: an unposted voucher
+inline constexpr const char* kValidatePeriodEnd = "001";  // on KJSNAB: NAB004 of a period
+inline constexpr const char* kValidateUnposted = "002";   // on KJSNDA: an unposted voucher
 
 // A voucher holds at most this many balance rows: two working lines each, numbered in three
 // digits.

@@ -8,12 +8,10 @@ inline constexpr const char* kSelectDefaultVoucherType =
     R"sql( select NUA001,NUA002 from KJSNUA where NUA016='T' )sql";
 
 // Every voucher type, shown part and value part of the voucher-type list.
-inline constexpr const char* kSelectVoucherTypes =
-    R"sql( select NUA001,NUA002 from KJSNUA )sql";
+inline constexpr const char* kSelectVoucherTypes = R"sql( select NUA001,NUA002 from KJSNUA )sql";
 
 // The batch frame's one-row main query: one generation per Go.
-inline constexpr const char* kMainQuery =
-    R"sql( select 1 )sql";
+inline constexpr const char* kMainQuery = R"sql( select 1 )sql";
 
 // Drops a working table left on the connection.
 inline constexpr const char* kDropWorkTableIfExists =
@@ -24,8 +22,7 @@ inline constexpr const char* kCreateWorkTable =
     R"sql( CREATE TABLE #TMPNDB(  NDB001 varCHAR(2) NOT NULL,  NDB002 varCHAR(14) NOT NULL,  NDB003 varCHAR(3) NOT NULL ,  NDB004 varCHAR(255),  NDB005 varCHAR(10),  NDB006 INT NULL DEFAULT(0),  NDB007 varCHAR(4),  NDB008 NUMERIC(8,4) NULL DEFAULT(0),  NDB009 NUMERIC(14,4) NULL DEFAULT(0),  NDB010 NUMERIC(14,4) NULL DEFAULT(0),  NDB011 varCHAR(6),  NDB012 varCHAR(10),  NDB013 varCHAR(10),  NDB014 Float NULL DEFAULT(0),  NDB015 Float NULL DEFAULT(0),  NDB016  varCHAR(20),  NDB017 varCHAR(3),  NDB018 varCHAR(14),  NDB019 varCHAR(1),  NDB020 varCHAR(1),  NDB021 varCHAR(4),  NDB022 varCHAR(72),  NDB027 varCHAR(8),  NDB028 varCHAR(5), NDB901 CHAR(8),  NDB902 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)),  NDB903 CHAR(8),  NDB904 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)),  NDB905 INT NULL DEFAULT(0),  CONSTRAINT PK_TMPNDB PRIMARY KEY CLUSTERED (NDB001,NDB002,NDB003) ) )sql";
 
 // Drops the working table when the form closes.
-inline constexpr const char* kDropWorkTable =
-    R"sql(Drop Table #TMPNDB)sql";
+inline constexpr const char* kDropWorkTable = R"sql(Drop Table #TMPNDB)sql";
 
 // Year-to-date balances of the carry-forward accounts; the period range and the
 // grouping clauses follow.
@@ -37,8 +34,7 @@ inline constexpr const char* kGroupBalances =
     R"sql(group by NFA001,NFA004,NFA005,NFA006,NFA007,NFA008,NFA009,A.NBA015,B.NBA001,B.NBA015,B.NBA012,B.NBA018,B.NBA017,B.NBA019,B.NBA023,B.NBA013,A.NBA008 )sql";
 
 // Appended after the grouping: keeps groups with a local balance.
-inline constexpr const char* kHavingBalances =
-    R"sql( HAVING SUM(NFA011-NFA012) <> 0 )sql";
+inline constexpr const char* kHavingBalances = R"sql( HAVING SUM(NFA011-NFA012) <> 0 )sql";
 
 // Numbering mode and prefix of a voucher type (the code is bound).
 inline constexpr const char* kSelectNumbering =
@@ -67,7 +63,10 @@ inline constexpr const char* kUpdateTotals =
 
 // The account list of page one: four lines joined by CR LF, none after the last.
 inline constexpr const char* kSelectAccountList =
-    "select A.NBA001 AS ANBA001,A.NBA004 AS ANBA004,A.NBA012 AS ANBA012,A.NBA017 AS ANBA017,A.NBA019 AS ANBA019,A.NBA018 AS ANBA018,A.NBA023 AS ANBA023,A.NBA031 AS ANBA031,B.NBA004 AS ANBA031C,B.NBA012 AS BNBA012,B.NBA017 AS BNBA017,B.NBA019 AS BNBA019,B.NBA018 AS BNBA018,B.NBA023 AS BNBA023\r\n"
+    "select A.NBA001 AS ANBA001,A.NBA004 AS ANBA004,A.NBA012 AS ANBA012,A.NBA017 AS "
+    "ANBA017,A.NBA019 AS ANBA019,A.NBA018 AS ANBA018,A.NBA023 AS ANBA023,A.NBA031 AS "
+    "ANBA031,B.NBA004 AS ANBA031C,B.NBA012 AS BNBA012,B.NBA017 AS BNBA017,B.NBA019 AS "
+    "BNBA019,B.NBA018 AS BNBA018,B.NBA023 AS BNBA023\r\n"
     "from KJSNBA AS A\r\n"
     "left join KJSNBA AS B on A.NBA031=B.NBA001\r\n"
     "where A.NBA007='5' and A.NBA009='2' and A.NBA010='F' and A.NBA030='T'";

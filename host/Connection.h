@@ -13,8 +13,7 @@ namespace host {
 class VOLHOST_API TADOConnection : public QObject {
   Q_OBJECT
  public:
-  TADOConnection(Gateway& gateway, QObject* owner = nullptr)
-      : QObject(owner), gateway_(gateway) {}
+  TADOConnection(Gateway& gateway, QObject* owner = nullptr) : QObject(owner), gateway_(gateway) {}
   Gateway& gateway() const { return gateway_; }
   std::string Provider = "SQLOLEDB.1";
 

@@ -107,7 +107,8 @@ TField& TDataSet::AddField(const std::string& name, FieldType type, int size, TF
   if (active_) throw HostError("Cannot add field '" + name + "' to an open dataset");
   if (FindField(name)) throw HostError("Duplicate field name '" + name + "'");
   persistent_ = true;
-  fields_.push_back(std::make_unique<TField>(*this, fields_.size(), FieldInfo{name, type, size}, kind));
+  fields_.push_back(
+      std::make_unique<TField>(*this, fields_.size(), FieldInfo{name, type, size}, kind));
   return *fields_.back();
 }
 

@@ -65,7 +65,7 @@ class VOLHOST_API TDataSet : public QObject {
   // Fields.
   std::size_t FieldCount() const { return fields_.size(); }
   TField& Fields(std::size_t i) const { return *fields_.at(i); }
-  TField* FindField(const std::string& name) const;  // case-insensitive, nullptr if absent
+  TField* FindField(const std::string& name) const;    // case-insensitive, nullptr if absent
   TField& FieldByName(const std::string& name) const;  // raises HostError if absent
   // Declares a field before the data arrive (persistent fields of a form design).
   TField& AddField(const std::string& name, FieldType type, int size,

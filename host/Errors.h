@@ -42,7 +42,8 @@ class VOLHOST_API NumericOverflowError : public DbError {
 // The database stayed busy (locked by another writer) beyond the wait allowed.
 class VOLHOST_API BusyError : public DbError {
  public:
-  explicit BusyError(const std::string& detail) : DbError("The database is busy: " + detail, "HYT00") {}
+  explicit BusyError(const std::string& detail)
+      : DbError("The database is busy: " + detail, "HYT00") {}
 };
 
 // A duplicate key, as when two workstations arrive at one voucher number.

@@ -102,8 +102,8 @@ SqlStatement GenStartEndSQL(const SqlStatement& select, const std::string& expre
                (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
       std::string word = text.substr(i, 5);
       for (auto& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      bool endsWord = i + 5 == text.size() ||
-                      !std::isalnum(static_cast<unsigned char>(text[i + 5]));
+      bool endsWord =
+          i + 5 == text.size() || !std::isalnum(static_cast<unsigned char>(text[i + 5]));
       if (word == "where" && endsWord) hasWhere = true;
     }
   }

@@ -13,9 +13,9 @@ using FormFactory = TfrmRadical* (*)(const HostContext& context);
 
 // Result of DsPlugIn.
 enum DsPlugInResult : std::int32_t {
-  kPlugInClosed = 1,     // the form ran and closed normally
-  kPlugInRefused = 0,    // BeforeStart returned false
-  kPlugInFailed = -1,    // an error reached the host (the host has reported it)
+  kPlugInClosed = 1,   // the form ran and closed normally
+  kPlugInRefused = 0,  // BeforeStart returned false
+  kPlugInFailed = -1,  // an error reached the host (the host has reported it)
 };
 
 // `hostInt` names a host session that the host prepared; `paramText` is a length-prefixed

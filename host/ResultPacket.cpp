@@ -22,20 +22,32 @@ constexpr const char* kMagic = "VOLPKT 1";
 void AppendEscaped(std::string& out, const std::string& text) {
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
 }
 
 char TypeCode(FieldType type) {
   switch (type) {
-    case FieldType::Integer: return 'I';
-    case FieldType::Float: return 'F';
-    case FieldType::Text: break;
+    case FieldType::Integer:
+      return 'I';
+    case FieldType::Float:
+      return 'F';
+    case FieldType::Text:
+      break;
   }
   return 'T';
 }
@@ -94,11 +106,20 @@ std::vector<std::string> SplitCells(const std::string& line) {
     } else if (c == '\\') {
       if (++i == line.size()) Malformed("escape at end of line");
       switch (line[i]) {
-        case '\\': cells.back() += '\\'; break;
-        case 't': cells.back() += '\t'; break;
-        case 'n': cells.back() += '\n'; break;
-        case 'r': cells.back() += '\r'; break;
-        default: Malformed("unknown escape");
+        case '\\':
+          cells.back() += '\\';
+          break;
+        case 't':
+          cells.back() += '\t';
+          break;
+        case 'n':
+          cells.back() += '\n';
+          break;
+        case 'r':
+          cells.back() += '\r';
+          break;
+        default:
+          Malformed("unknown escape");
       }
     } else {
       cells.back() += c;
@@ -163,10 +184,17 @@ ResultData DecodeResultPacket(const std::string& packet) {
     FieldInfo f;
     f.name = cells[0];
     switch (cells[1][0]) {
-      case 'T': f.type = FieldType::Text; break;
-      case 'I': f.type = FieldType::Integer; break;
-      case 'F': f.type = FieldType::Float; break;
-      default: Malformed("bad field type");
+      case 'T':
+        f.type = FieldType::Text;
+        break;
+      case 'I':
+        f.type = FieldType::Integer;
+        break;
+      case 'F':
+        f.type = FieldType::Float;
+        break;
+      default:
+        Malformed("bad field type");
     }
     f.dataSize = ParseNumber<int>(cells[2], "data size");
     if (f.dataSize < 0) Malformed("negative data size");
@@ -186,10 +214,17 @@ ResultData DecodeResultPacket(const std::string& packet) {
           if (!body.empty()) Malformed("bad NULL");
           row.emplace_back(std::monostate{});
           break;
-        case 's': row.emplace_back(body); break;
-        case 'i': row.emplace_back(ParseNumber<std::int64_t>(body, "integer")); break;
-        case 'f': row.emplace_back(ParseNumber<double>(body, "real")); break;
-        default: Malformed("bad value tag");
+        case 's':
+          row.emplace_back(body);
+          break;
+        case 'i':
+          row.emplace_back(ParseNumber<std::int64_t>(body, "integer"));
+          break;
+        case 'f':
+          row.emplace_back(ParseNumber<double>(body, "real"));
+          break;
+        default:
+          Malformed("bad value tag");
       }
     }
     data.rows.push_back(std::move(row));

@@ -23,7 +23,7 @@ struct SqlStatement {
 
   SqlStatement() = default;
   SqlStatement(std::string t) : text(std::move(t)) {}  // NOLINT: a bare text is a statement
-  SqlStatement(const char* t) : text(t) {}              // NOLINT
+  SqlStatement(const char* t) : text(t) {}             // NOLINT
   SqlStatement(std::string t, ParamRow p) : text(std::move(t)), params(std::move(p)) {}
 
   // Appends text (with no values of its own), as when a clause is added to a SELECT.

@@ -33,9 +33,8 @@ class TfrmVOLda28 : public host::TfrmBatch {
   void btnNextClick(QObject* sender);
   void btnGenDataClick(QObject* sender);
   void btnExitClick(QObject* sender);
-  void gdDataCalcCellColors(QObject* sender, host::TField* field,
-                            const host::GridDrawState& state, bool highlight, QFont& font,
-                            QBrush& brush);
+  void gdDataCalcCellColors(QObject* sender, host::TField* field, const host::GridDrawState& state,
+                            bool highlight, QFont& font, QBrush& brush);
   void gdDataCalcTitleAttributes(QObject* sender, const std::string& fieldName, QFont& font,
                                  QBrush& brush, Qt::Alignment& titleAlignment);
   void gdDataCalcTitleImage(QObject* sender, host::TField* field,
