@@ -1,0 +1,22 @@
+#pragma once
+// The year-to-date period range of a generation, read from the transfer-month text.
+#include <string>
+
+namespace volda28 {
+
+// Period keys "YYYYMM" of the balance table, both included.
+struct PeriodRange {
+  std::string first;
+  std::string last;
+};
+
+// The transfer month is "YYYY", one separator character and "MM", read by position: the first
+// key is the year followed by "01", the last key the year followed by characters 6 and 7.
+// Characters the text does not have give nothing, so an empty text gives "01" and "".
+PeriodRange PeriodRangeOf(const std::string& transferMonth);
+
+// `count` characters of a UTF-8 text from the 1-based character `start`; what lies beyond
+// the end gives nothing. A separator such as "年" is one character, not three bytes.
+std::string CharactersAt(const std::string& text, std::size_t start, std::size_t count);
+
+}  // namespace volda28

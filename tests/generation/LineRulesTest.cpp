@@ -1,0 +1,250 @@
+// The P&L line and counter-line of a balance row: direction, amounts, rate, quantity, price
+// and what the profit account keeps.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "generation/LineRules.h"
+
+namespace volda28 {
+namespace {
+
+// An income account (credit-normal) carried to a profit account that keeps nothing.
+BalanceRow IncomeRow(double local) {
+  BalanceRow row;
+  row.AMOUNTBB = local;
+  row.AMOUNTYB = local;
+  row.NFA001 = "5101";
+  row.NFA004 = "RMB";
+  row.ANBA008 = -1;
+  row.BNBA001 = "3131";
+  return row;
+}
+
+LineOptions Options(bool reverseBySign) {
+  LineOptions options;
+  options.reverseBySign = reverseBySign;
+  options.localCurrency = "RMB";
+  options.priceDecimals = 2;
+  options.rateDecimals = 4;
+  return options;
+}
+
+struct DirectionCase {
+  const char* name;
+  bool reverseBySign;
+  int normalDirection;  // ANBA008
+  double local;         // AMOUNTBB (= AMOUNTYB)
+  int plDirection;
+  double plAmount;
+};
+
+class DirectionAndAmount : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(DirectionAndAmount, CounterLineMirrorsTheProfitAndLossLine) {
+  const DirectionCase& c = GetParam();
+  BalanceRow row = IncomeRow(c.local);
+  row.ANBA008 = c.normalDirection;
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(c.reverseBySign), 1, "01", "N1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(c.reverseBySign));
+  EXPECT_EQ(pl.NDB006, c.plDirection);
+  EXPECT_DOUBLE_EQ(pl.NDB009, c.plAmount);
+  EXPECT_DOUBLE_EQ(pl.NDB010, c.plAmount);
+  EXPECT_DOUBLE_EQ(pl.NDB008, 1);
+  EXPECT_EQ(counter.NDB006, -c.plDirection);
+  EXPECT_DOUBLE_EQ(counter.NDB009, c.plAmount);
+  EXPECT_DOUBLE_EQ(counter.NDB010, c.plAmount);
+  EXPECT_EQ(pl.NDB005, "5101");
+  EXPECT_EQ(counter.NDB005, "3131");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DirectionAndAmount,
+    ::testing::Values(DirectionCase{"BySignDebitBalance", true, -1, 1500, -1, 1500},
+                      DirectionCase{"BySignCreditBalance", true, -1, -300, 1, 300},
+                      DirectionCase{"BySignZeroIsDebit", true, 1, 0, 1, 0},
+                      DirectionCase{"ByNormalSideCreditAccount", false, -1, -2000, 1, 2000},
+                      // A balance on the unusual side gives a negative amount.
+                      DirectionCase{"ByNormalSideUnusualBalance", false, 1, -300, -1, -300},
+                      DirectionCase{"AmountsRoundToCents", true, -1, 1234.567, -1, 1234.57},
+                      DirectionCase{"HalfCentRoundsAwayFromZero", false, -1, -1234.565, 1,
+                                    1234.57}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RateRule, LocalPerUnitOfTheRowsCurrencyRoundedToRateDecimals) {
+  BalanceRow row = IncomeRow(-6827.5);
+  row.AMOUNTYB = -1000;
+  row.NFA004 = "USD";
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  EXPECT_DOUBLE_EQ(pl.NDB008, 6.8275);
+  EXPECT_DOUBLE_EQ(pl.NDB009, 1000);
+  EXPECT_DOUBLE_EQ(pl.NDB010, 6827.5);
+
+  LineOptions twoDecimals = Options(false);
+  twoDecimals.rateDecimals = 2;
+  EXPECT_DOUBLE_EQ(BuildProfitAndLossLine(row, twoDecimals, 1, "01", "N1").NDB008, 6.83);
+
+  row.AMOUNTYB = 0;
+  EXPECT_DOUBLE_EQ(BuildProfitAndLossLine(row, Options(false), 1, "01", "N1").NDB008, 1);
+}
+
+TEST(CounterLine, ProfitAccountWithoutCurrencyTakesLocalCurrencyAndAmount) {
+  BalanceRow row = IncomeRow(-6827.5);
+  row.AMOUNTYB = -1000;
+  row.NFA004 = "USD";
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(false));
+  EXPECT_EQ(counter.NDB007, "RMB");
+  EXPECT_DOUBLE_EQ(counter.NDB008, 1);
+  EXPECT_DOUBLE_EQ(counter.NDB009, 6827.5);
+  EXPECT_DOUBLE_EQ(counter.NDB010, 6827.5);
+
+  row.BNBA013 = "T";
+  const WorkLine keeping = BuildCounterLine(pl, row, Options(false));
+  EXPECT_EQ(keeping.NDB007, "USD");
+  EXPECT_DOUBLE_EQ(keeping.NDB008, 6.8275);
+  EXPECT_DOUBLE_EQ(keeping.NDB009, 1000);
+  EXPECT_DOUBLE_EQ(keeping.NDB010, 6827.5);
+}
+
+struct QuantityCase {
+  const char* name;
+  const char* plFlag;       // ANBA015
+  const char* counterFlag;  // BNBA015
+  double num;
+  double plForeign;  // the P&L line's NDB009 (chkType unticked, debit-normal account)
+  double plQuantity;
+  double plPrice;
+  double counterQuantity;
+};
+
+class QuantityAndPrice : public ::testing::TestWithParam<QuantityCase> {};
+
+TEST_P(QuantityAndPrice, QuantitySignFollowsTheLinesOwnAmount) {
+  const QuantityCase& c = GetParam();
+  BalanceRow row = IncomeRow(c.plForeign);
+  row.ANBA008 = 1;
+  row.NUM = c.num;
+  row.ANBA015 = c.plFlag;
+  row.BNBA015 = c.counterFlag;
+  row.BNBA013 = "T";  // the counter-line keeps the P&L line's NDB009
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(false));
+  EXPECT_DOUBLE_EQ(pl.NDB014, c.plQuantity);
+  EXPECT_DOUBLE_EQ(pl.NDB015, c.plPrice);
+  EXPECT_DOUBLE_EQ(counter.NDB014, c.counterQuantity);
+  EXPECT_DOUBLE_EQ(counter.NDB015, pl.NDB015) << "the price is carried over, not worked out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, QuantityAndPrice,
+    ::testing::Values(QuantityCase{"Positive", "T", "", -12, 600, 12, 50, 0},
+                      QuantityCase{"NegativeAmount", "T", "", -12, -600, -12, 50, 0},
+                      QuantityCase{"NoQuantityAccounting", "F", "", -12, 600, 0, 0, 0},
+                      QuantityCase{"LowerCaseFlagIsNotSet", "t", "", -12, 600, 0, 0, 0},
+                      QuantityCase{"ZeroQuantity", "T", "", 0, 600, 0, 0, 0},
+                      QuantityCase{"PriceRounded", "T", "", 7, 100, 7, 14.29, 0},
+                      QuantityCase{"ProfitAccountKeepsQuantity", "T", "T", 12, 600, 12, 50, 12},
+                      QuantityCase{"ProfitAccountOnly", "F", "T", -12, -600, 0, 0, -12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CounterLine, CounterQuantityUsesItsOwnLocalAmountWithoutCurrency) {
+  // Foreign amount positive, local negative: without currency accounting the counter-line's
+  // NDB009 becomes the local amount, and its quantity takes that sign.
+  BalanceRow row = IncomeRow(-100);
+  row.ANBA008 = 1;
+  row.AMOUNTYB = 20;
+  row.NUM = 5;
+  row.BNBA015 = "T";
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(false));
+  EXPECT_DOUBLE_EQ(counter.NDB009, -100);
+  EXPECT_DOUBLE_EQ(counter.NDB014, -5);
+}
+
+TEST(CounterLine, KeepsOnlyTheAuxiliaryCodesTheProfitAccountCarries) {
+  BalanceRow row = IncomeRow(-100);
+  row.NFA005 = "E1";
+  row.NFA006 = "D1";
+  row.NFA007 = "C1";
+  row.NFA008 = "S1";
+  row.NFA009 = "P1";
+  row.BNBA012 = "T";     // departments
+  row.BNBA017 = "F";     // no customers
+  row.BNBA019 = "T";     // suppliers
+  row.BNBA018 = "";      // no employees
+  row.BNBA023 = "PROJ";  // a project item other than "T": no project codes
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  EXPECT_EQ(pl.NDB011, "D1");
+  EXPECT_EQ(pl.NDB012, "C1");
+  EXPECT_EQ(pl.NDB013, "S1");
+  EXPECT_EQ(pl.NDB016, "P1");
+  EXPECT_EQ(pl.NDB027, "E1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(false));
+  EXPECT_EQ(counter.NDB011, "D1");
+  EXPECT_EQ(counter.NDB012, "");
+  EXPECT_EQ(counter.NDB013, "S1");
+  EXPECT_EQ(counter.NDB016, "");
+  EXPECT_EQ(counter.NDB027, "");
+
+  row.BNBA017 = row.BNBA018 = row.BNBA023 = "T";
+  const WorkLine all = BuildCounterLine(pl, row, Options(false));
+  EXPECT_EQ(all.NDB012, "C1");
+  EXPECT_EQ(all.NDB016, "P1");
+  EXPECT_EQ(all.NDB027, "E1");
+}
+
+TEST(CounterLine, MissingProfitAccountGivesAnEmptyAccountInLocalCurrency) {
+  BalanceRow row = IncomeRow(-500);
+  row.NFA004 = "USD";
+  row.AMOUNTYB = -80;
+  row.NFA006 = "D1";
+  row.NUM = 3;
+  row.ANBA015 = "T";
+  row.BNBA001.clear();
+  const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
+  const WorkLine counter = BuildCounterLine(pl, row, Options(false));
+  EXPECT_EQ(counter.NDB005, "");
+  EXPECT_EQ(counter.NDB007, "RMB");
+  EXPECT_DOUBLE_EQ(counter.NDB008, 1);
+  EXPECT_DOUBLE_EQ(counter.NDB009, counter.NDB010);
+  EXPECT_EQ(counter.NDB011, "");
+  EXPECT_DOUBLE_EQ(counter.NDB014, 0);
+}
+
+TEST(WorkLineNumbers, PairsAreNumberedInSequenceAndMarkTheirOrigin) {
+  std::vector<std::pair<std::string, std::string>> numbers;  // NDB003, NDB028
+  int counter = 1;
+  for (int k = 0; k < 3; ++k) {
+    const BalanceRow row = IncomeRow(-100.0 * (k + 1));
+    const WorkLine pl = BuildProfitAndLossLine(row, Options(false), counter, "01", "N1");
+    const WorkLine back = BuildCounterLine(pl, row, Options(false));
+    counter += 2;
+    for (const WorkLine* line : {&pl, &back}) {
+      const host::ParamRow params = ToParamRow(*line);
+      ASSERT_EQ(params.size(), 24u);
+      numbers.emplace_back(std::get<std::string>(params[2]), std::get<std::string>(params[23]));
+    }
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"001", "1"}, {"002", "2"}, {"003", "3"}, {"004", "2"}, {"005", "5"}, {"006", "2"}};
+  EXPECT_EQ(numbers, expected);
+}
+
+TEST(ToParamRow, TypesEachValueForItsColumn) {
+  const BalanceRow row = IncomeRow(-100);
+  const host::ParamRow params =
+      ToParamRow(BuildProfitAndLossLine(row, Options(false), 7, "01", "20040100000001"));
+  EXPECT_EQ(std::get<std::string>(params[0]), "01");
+  EXPECT_EQ(std::get<std::string>(params[1]), "20040100000001");
+  EXPECT_EQ(std::get<std::string>(params[3]), "期间损益结转");
+  EXPECT_EQ(std::get<int>(params[5]), 1);
+  EXPECT_DOUBLE_EQ(std::get<double>(params[7]), 1);
+  EXPECT_DOUBLE_EQ(std::get<double>(params[9]), 100);
+  EXPECT_EQ(std::get<std::string>(params[18]), "F");
+  EXPECT_EQ(std::get<std::string>(params[19]), "R");
+  EXPECT_EQ(std::get<std::string>(params[23]), "7");
+}
+
+}  // namespace
+}  // namespace volda28

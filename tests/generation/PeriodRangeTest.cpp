@@ -1,0 +1,35 @@
+// The year-to-date period range read from the transfer month.
+#include <gtest/gtest.h>
+
+#include "generation/PeriodRange.h"
+
+namespace volda28 {
+namespace {
+
+struct RangeCase {
+  const char* month;
+  const char* first;
+  const char* last;
+};
+
+class PeriodRangeCases : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(PeriodRangeCases, JanuaryToTheTransferMonth) {
+  const PeriodRange range = PeriodRangeOf(GetParam().month);
+  EXPECT_EQ(range.first, GetParam().first);
+  EXPECT_EQ(range.last, GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, PeriodRangeCases,
+                         ::testing::Values(RangeCase{"2004/05", "200401", "200405"},
+                                           RangeCase{"2004/01", "200401", "200401"},
+                                           RangeCase{"2004/12", "200401", "200412"},
+                                           RangeCase{"2004-07", "200401", "200407"},
+                                           // A separator of several bytes is one character.
+                                           RangeCase{"2004年03", "200401", "200403"},
+                                           // Missing characters give nothing.
+                                           RangeCase{"2004/", "200401", "2004"},
+                                           RangeCase{"", "01", ""}));
+
+}  // namespace
+}  // namespace volda28
