@@ -1,0 +1,23 @@
+#pragma once
+// The host's confirmation records of vouchers (table HOSTCONFIRM).
+#include <string>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+#include "host/Values.h"
+
+namespace runtime {
+
+// Stores the confirmation of the voucher named by `keys` (type, number) with `values`
+// (voucher date, user, module, text), stamped with `confirmedAt`; a voucher confirmed again
+// keeps only its latest record. Raises HostError unless there are two keys and four values.
+VOLHOST_API void StoreConfirmation(host::Gateway& gateway, const host::TextList& values,
+                                   const host::TextList& keys, const std::string& confirmedAt);
+
+// Removes the confirmation of the voucher named by `keys`, if any.
+VOLHOST_API void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys);
+
+// The local time as the confirmation records keep it, "YYYY-MM-DD hh:mm:ss.zzz".
+VOLHOST_API std::string ConfirmationTimestamp();
+
+}  // namespace runtime

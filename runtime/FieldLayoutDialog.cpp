@@ -1,0 +1,57 @@
+#include "runtime/FieldLayoutDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "host/Controls.h"
+#include "host/DataSet.h"
+
+namespace runtime {
+
+FieldLayoutDialog::FieldLayoutDialog(host::TurDBGrid& grid, QWidget* parent)
+    : QDialog(parent), grid_(grid) {
+  setWindowTitle(QStringLiteral("栏位设置"));
+  auto* table = new QGridLayout;
+  table->addWidget(new QLabel(QStringLiteral("栏位"), this), 0, 0);
+  table->addWidget(new QLabel(QStringLiteral("显示"), this), 0, 1);
+  table->addWidget(new QLabel(QStringLiteral("宽度"), this), 0, 2);
+  host::TDataSet* dataSet = grid.DataSource() ? grid.DataSource()->DataSet : nullptr;
+  const std::size_t count = dataSet ? dataSet->FieldCount() : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    host::TField& field = dataSet->Fields(i);
+    const std::string& label = field.DisplayLabel.empty() ? field.FieldName() : field.DisplayLabel;
+    auto* shown = new QCheckBox(this);
+    shown->setChecked(field.Visible);
+    auto* width = new QSpinBox(this);
+    width->setRange(1, 255);
+    width->setValue(field.DisplayWidth);
+    const int row = static_cast<int>(i) + 1;
+    table->addWidget(new QLabel(QString::fromStdString(label), this), row, 0);
+    table->addWidget(shown, row, 1);
+    table->addWidget(width, row, 2);
+    rows_.push_back({&field, shown, width});
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this]() {
+    Apply();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(table);
+  layout->addWidget(buttons);
+}
+
+void FieldLayoutDialog::Apply() {
+  for (const Row& row : rows_) {
+    row.field->Visible = row.shown->isChecked();
+    row.field->DisplayWidth = row.width->value();
+  }
+  grid_.Refresh();
+}
+
+}  // namespace runtime

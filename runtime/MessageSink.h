@@ -1,0 +1,54 @@
+#pragma once
+// Where the session's coded messages and errors go: message boxes in a window session,
+// standard error in a headless run, a list in the tests.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Export.h"
+
+namespace runtime {
+
+class VOLHOST_API MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // Shows a coded message; returns the button pressed (1 = OK).
+  virtual int ShowMessage(const std::string& code, const std::string& text, int buttons) = 0;
+  // Shows an error that reached the host.
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+// Message boxes on the screen.
+VOLHOST_API std::unique_ptr<MessageSink> MakeDialogMessageSink();
+
+// Lines on a stream (standard error by default): "[code] text" and "error: message".
+class VOLHOST_API StreamMessageSink : public MessageSink {
+ public:
+  StreamMessageSink();  // standard error
+  explicit StreamMessageSink(std::ostream& out) : out_(&out) {}
+  int ShowMessage(const std::string& code, const std::string& text, int buttons) override;
+  void ShowError(const std::string& message) override;
+
+ private:
+  std::ostream* out_;
+};
+
+// Keeps what would have been shown, for tests.
+class VOLHOST_API RecordingMessageSink : public MessageSink {
+ public:
+  struct Entry {
+    std::string code;  // empty for an error
+    std::string text;
+  };
+  int ShowMessage(const std::string& code, const std::string& text, int buttons) override;
+  void ShowError(const std::string& message) override;
+  const std::vector<Entry>& entries() const { return entries_; }
+  // The button that ShowMessage answers with.
+  int answer = 1;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,189 @@
+#include "runtime/Session.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <iostream>
+#include <mutex>
+
+#include "data/Names.h"
+#include "host/Controls.h"
+#include "host/DataSet.h"
+#include "host/Errors.h"
+#include "host/ResultPacket.h"
+#include "runtime/Confirmation.h"
+#include "runtime/FieldLayoutDialog.h"
+#include "runtime/MessageCatalog.h"
+#include "runtime/PartnerDialogs.h"
+#include "runtime/Validations.h"
+#include "runtime/VoucherPrinter.h"
+
+namespace runtime {
+
+namespace {
+
+// Live sessions by handle. Handles are never reused, so a stale handle finds nothing.
+struct Registry {
+  std::mutex mutex;
+  std::map<std::int32_t, Session*> sessions;
+  std::int32_t next = 1;
+};
+
+Registry& Sessions() {
+  static Registry registry;
+  return registry;
+}
+
+// Colours of the host's grids, as Windows colour numbers.
+constexpr int kGridTitleColor = 14335898;
+constexpr int kGridIndexColor = 15653054;
+
+void RequireArgs(const std::string& module, const host::TextList& args, std::size_t count) {
+  if (args.size() < count)
+    throw host::HostError("Module " + module + " needs " + std::to_string(count) + " values, got " +
+                          std::to_string(args.size()));
+}
+
+}  // namespace
+
+Session::Session(std::unique_ptr<host::Gateway> gateway, std::unique_ptr<MessageSink> sink,
+                 bool headless)
+    : gateway_(std::move(gateway)),
+      sink_(std::move(sink)),
+      headless_(headless),
+      waitsForUser_(!headless) {
+  if (!gateway_) throw host::HostError("A session needs a database connection");
+  if (!sink_) throw host::HostError("A session needs a place to show messages");
+  connection_ = std::make_unique<host::TADOConnection>(*gateway_);
+  Registry& registry = Sessions();
+  std::lock_guard lock(registry.mutex);
+  handle_ = registry.next++;
+  registry.sessions[handle_] = this;
+}
+
+Session::~Session() {
+  Registry& registry = Sessions();
+  std::lock_guard lock(registry.mutex);
+  registry.sessions.erase(handle_);
+}
+
+Session* Session::FromHandle(std::int32_t handle) {
+  Registry& registry = Sessions();
+  std::lock_guard lock(registry.mutex);
+  auto it = registry.sessions.find(handle);
+  return it == registry.sessions.end() ? nullptr : it->second;
+}
+
+void Session::SetParameter(int node, const std::string& key, const std::string& value) {
+  parameters_[{node, key}] = value;
+}
+
+void Session::SetUser(const std::string& id) { SetParameter(data::kNodeUser, data::kUserId, id); }
+
+void Session::SetReceiveValue(const std::string& name, const std::string& value) {
+  received_[name] = value;
+}
+
+std::string Session::GetInfo(int node, const std::string& key) {
+  auto it = parameters_.find({node, key});
+  if (it != parameters_.end()) return it->second;
+  auto cursor = gateway_->query(
+      "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key});
+  if (!cursor->next()) return {};
+  const auto* value = std::get_if<std::string>(&cursor->value(0));
+  return value ? *value : std::string();
+}
+
+std::string Session::GetReceiveValue(const std::string& name) {
+  auto it = received_.find(name);
+  return it == received_.end() ? std::string() : it->second;
+}
+
+std::string Session::GetSQLData(const host::SqlStatement& select, int) {
+  auto cursor = gateway_->query(select.text, select.params);
+  return host::EncodeResultPacket(*cursor);
+}
+
+void Session::ExecuteSQL(const std::string& statement, const host::ParamRow* params) {
+  gateway_->execute(statement, params ? *params : host::ParamRow{});
+}
+
+host::TurADOQueryView* Session::DoMyQuery(const host::SqlStatement& select) {
+  auto cursor = gateway_->query(select.text, select.params);
+  auto view = std::make_unique<host::TurADOQueryView>();
+  view->LoadFromCursor(*cursor);
+  queryViews_.push_back(std::move(view));
+  return queryViews_.back().get();
+}
+
+std::string Session::OpenValidate(const std::string& table, const std::string& id,
+                                  const host::TextList& values, const host::TextList& fields,
+                                  const std::string&, bool) {
+  return RunValidation(
+      *gateway_, [this](int node, const std::string& key) { return GetInfo(node, key); }, table, id,
+      values, fields);
+}
+
+std::string Session::OpenPartner(const std::string& module, const host::TextList& args) {
+  partnerCalls_.push_back({module, args});
+  if (module == data::kCalendarModule) {
+    RequireArgs(module, args, 1);
+    if (calendar_) return calendar_(args[0]);
+    if (headless_) return args[0];
+    return ChooseDate(args[0], QApplication::activeWindow());
+  }
+  if (module == data::kShowVoucherModule) {
+    RequireArgs(module, args, 2);
+    if (headless_) {
+      PrintVoucher(*gateway_, args[0], args[1], voucherOut_ ? *voucherOut_ : std::cout);
+    } else {
+      ShowTextWindow("凭证 " + args[0] + "-" + args[1], VoucherText(*gateway_, args[0], args[1]),
+                     QApplication::activeWindow());
+    }
+    return {};
+  }
+  throw host::HostError("Unknown partner module " + module);
+}
+
+void Session::PutDatas(const std::string& text, QWidget* first, QWidget*, QWidget*) {
+  // An empty text is what a cancelled lookup gives back: the control keeps its text.
+  if (text.empty()) return;
+  if (auto* control = dynamic_cast<host::TextControl*>(first)) control->SetText(text);
+}
+
+void Session::SetGrid(host::TurDBGrid* grid) {
+  if (grid == nullptr) return;
+  grid->TitleColor = host::ColorFromTColor(kGridTitleColor);
+  grid->IndexFieldColor = host::ColorFromTColor(kGridIndexColor);
+  grid->FixedFieldColor = host::ColorFromTColor(kGridIndexColor);
+  grid->ReadOnlyFieldColor = QColor(Qt::black);
+}
+
+int Session::QORMsgDlg(const std::string& code, const host::TextList& args, int buttons,
+                       const std::string&) {
+  ShownMessage message{code, args, FormatMessage(code, args)};
+  messages_.push_back(message);
+  return sink_->ShowMessage(message.code, message.text, buttons);
+}
+
+void Session::EditFixField(QWidget* parent, host::TurDBGrid* grid) {
+  // Nobody could answer the editor in a headless run.
+  if (grid == nullptr || headless_) return;
+  FieldLayoutDialog dialog(*grid, parent);
+  dialog.exec();
+}
+
+void Session::DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) {
+  if (flag) {
+    StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
+  } else {
+    RemoveConfirmation(*gateway_, keys);
+  }
+}
+
+void Session::HandleException(const std::exception& error) {
+  const std::string message = error.what();
+  errors_.push_back(message);
+  sink_->ShowError(message);
+}
+
+}  // namespace runtime
