@@ -1,0 +1,136 @@
+// The simple controls of the package: the edit, the check box, the page control and the
+// map-list combo box.
+#include "host/Controls.h"
+
+#include <QTabBar>
+
+namespace host {
+
+namespace {
+
+// Property names under which a control keeps its border settings between calls.
+constexpr const char* kBorderColorProperty = "volBorderColor";
+constexpr const char* kBorderlessProperty = "volBorderless";
+
+// A style sheet that draws the border of `widget` (a QLineEdit or a QComboBox) in the colour
+// kept on it, or none when it is borderless. Without either, the platform's look stays.
+void ApplyBorderStyle(QWidget* widget, const char* selector) {
+  const QColor color = widget->property(kBorderColorProperty).value<QColor>();
+  const bool borderless = widget->property(kBorderlessProperty).toBool();
+  QString sheet;
+  if (borderless) {
+    sheet = QStringLiteral("%1 { border: none; background: transparent; }").arg(selector);
+  } else if (color.isValid()) {
+    sheet = QStringLiteral("%1 { border: 1px solid %2; }").arg(selector, color.name());
+  }
+  widget->setStyleSheet(sheet);
+}
+
+}  // namespace
+
+// --- TurEdit -------------------------------------------------------------------------------
+
+TurEdit::TurEdit(QWidget* parent) : QLineEdit(parent) {}
+
+std::string TurEdit::Text() const { return text().toStdString(); }
+
+void TurEdit::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+
+void TurEdit::SetBorderColor(const QColor& color) {
+  setProperty(kBorderColorProperty, color);
+  ApplyBorderStyle(this, "QLineEdit");
+}
+
+void TurEdit::SetBorderless(bool borderless) {
+  setProperty(kBorderlessProperty, borderless);
+  setFrame(!borderless);
+  ApplyBorderStyle(this, "QLineEdit");
+}
+
+// --- TurCheckBox ---------------------------------------------------------------------------
+
+TurCheckBox::TurCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+// --- TurPageControl ------------------------------------------------------------------------
+
+TurPageControl::TurPageControl(QWidget* parent) : QTabWidget(parent) {}
+
+QWidget* TurPageControl::AddPage(const std::string& name, const std::string& caption) {
+  auto* page = new QWidget(this);
+  page->setObjectName(QString::fromStdString(name));
+  addTab(page, QString::fromStdString(caption));
+  return page;
+}
+
+void TurPageControl::SetActivePageIndex(int index) { setCurrentIndex(index); }
+
+void TurPageControl::SetTabVisible(int index, bool visible) {
+  // Hiding the active page's tab must not change the active page: a wizard hides every tab
+  // and then moves between its pages by index.
+  const int active = currentIndex();
+  setTabVisible(index, visible);
+  if (active >= 0 && currentIndex() != active) setCurrentIndex(active);
+  bool anyVisible = false;
+  for (int i = 0; i < count(); ++i) anyVisible = anyVisible || isTabVisible(i);
+  tabBar()->setVisible(anyVisible);
+}
+
+// --- TwwDBComboBox -------------------------------------------------------------------------
+
+TwwDBComboBox::TwwDBComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  setMaxVisibleItems(8);
+  setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TwwDBComboBox::ClearItems() {
+  clear();
+  values_.clear();
+}
+
+void TwwDBComboBox::AddItem(const std::string& item) {
+  // "shown<TAB>value"; an item without a tab is its own value.
+  const auto tab = item.find('\t');
+  const std::string shown = tab == std::string::npos ? item : item.substr(0, tab);
+  const std::string value = tab == std::string::npos ? item : item.substr(tab + 1);
+  const int before = currentIndex();
+  values_.push_back(value);
+  addItem(QString::fromStdString(shown), QString::fromStdString(item));
+  // A plain combo box selects its first item; the map list starts with nothing selected.
+  if (before < 0) setCurrentIndex(-1);
+}
+
+std::string TwwDBComboBox::Item(int index) const {
+  return itemData(index).toString().toStdString();
+}
+
+std::string TwwDBComboBox::GetValue() const {
+  const int index = currentIndex();
+  if (index < 0 || index >= static_cast<int>(values_.size())) return {};
+  return values_[static_cast<std::size_t>(index)];
+}
+
+std::string TwwDBComboBox::GetComboDisplay(const std::string& value) const {
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    if (values_[i] == value) return itemText(static_cast<int>(i)).toStdString();
+  }
+  return {};
+}
+
+std::string TwwDBComboBox::Text() const {
+  return currentIndex() < 0 ? std::string() : currentText().toStdString();
+}
+
+void TwwDBComboBox::SetText(const std::string& text) {
+  const int index = text.empty() ? -1
+                                 : findText(QString::fromStdString(text),
+                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
+  setCurrentIndex(index);
+}
+
+void TwwDBComboBox::SetBorderColor(const QColor& color) {
+  setProperty(kBorderColorProperty, color);
+  ApplyBorderStyle(this, "QComboBox");
+}
+
+}  // namespace host
