@@ -1,0 +1,61 @@
+// The next voucher number of a voucher type: the highest number under the stem, read through
+// the form's query method, plus one.
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "data/Statements.h"
+#include "generation/VoucherNumber.h"
+#include "host/Errors.h"
+#include "host/Helpers.h"
+#include "plugin/FrmVOLda28.h"
+
+namespace volda28 {
+
+namespace {
+
+// Table and column names enter the statement text, so they must be plain identifiers.
+const std::string& PlainIdentifier(const std::string& name, const char* what) {
+  bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+  for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!plain) throw host::HostError(std::string("Not a plain ") + what + " name: '" + name + "'");
+  return name;
+}
+
+std::string MaxNumberStatement(const std::string& table, const std::string& column) {
+  const std::string& t = PlainIdentifier(table, "table");
+  const std::string& c = PlainIdentifier(column, "column");
+  const int size =
+      std::snprintf(nullptr, 0, data::kSelectMaxNumberFormat, c.c_str(), t.c_str(), c.c_str());
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), data::kSelectMaxNumberFormat, c.c_str(), t.c_str(),
+                c.c_str());
+  text.resize(static_cast<std::size_t>(size));
+  return text;
+}
+
+}  // namespace
+
+std::string TfrmVOLda28::GetNewVoucherNo(const std::string& tableName,
+                                         const std::string& numberColumn,
+                                         const std::string& numberingMode,
+                                         const std::string& prefix, const std::string& voucherDate,
+                                         const std::string& voucherType) {
+  const std::string date = voucherDate.empty() ? host::TodayText() : voucherDate;
+  const std::string stem = VoucherNumberStem(ParseNumberingMode(numberingMode), prefix, date);
+
+  const host::SqlStatement select(MaxNumberStatement(tableName, numberColumn),
+                                  {StemLikePattern(stem), voucherType});
+  std::string highest;
+  int dataSize = 0;
+  {
+    const std::unique_ptr<host::TurADODataSet> result(OpenSQLData(select, 0));
+    result->First();
+    const host::TField& maxNo = result->FieldByName("MAXNO");
+    if (!result->IsEmpty()) highest = maxNo.AsString();
+    dataSize = maxNo.DataSize();
+  }
+  return NextVoucherNumber(stem, highest, dataSize, numberColumn);
+}
+
+}  // namespace volda28
