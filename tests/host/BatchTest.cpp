@@ -1,0 +1,157 @@
+// The batch frame: the order of the virtual steps around the rows of the main query, and
+// what runs when a step fails.
+#include <gtest/gtest.h>
+
+#include "host/Errors.h"
+#include "host/Forms.h"
+#include "support/FakeDecoder.h"
+#include "support/QtApp.h"
+
+namespace {
+
+// A batch form that records its steps and can fail in any of them.
+class RecordingBatch : public host::TfrmBatch {
+ public:
+  using TfrmBatch::TfrmBatch;
+
+  void InitGo() override { Step("InitGo"); }
+  void Init() override { Step("Init"); }
+  void MakeMainSQLCommand() override {
+    Step("MakeMainSQLCommand");
+    MainSQL = mainSql;
+  }
+  void OnBatchEnter() override { Step("OnBatchEnter"); }
+  void BeforeMyBatch() override { Step("BeforeMyBatch"); }
+  void DoMyBatch() override {
+    Step("DoMyBatch");
+    progressShown = pgbMain->isVisibleTo(this);
+  }
+  void AfterMyBatch() override { Step("AfterMyBatch"); }
+  void FreeBatch() override { Step("FreeBatch"); }
+  void OnBatchExit() override { Step("OnBatchExit"); }
+
+  std::vector<std::string> steps;
+  std::string failIn;  // the step that raises
+  std::string alsoFailIn;
+  std::string mainSql = " select 1 ";
+  bool progressShown = false;
+
+ private:
+  void Step(const std::string& name) {
+    steps.push_back(name);
+    if (name == failIn || name == alsoFailIn) throw host::HostError(name + " failed");
+  }
+};
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    form = std::make_unique<RecordingBatch>(decoder.Context());
+  }
+  std::string GoError() {
+    try {
+      form->Go();
+    } catch (const host::HostError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  testsupport::FakeDecoder decoder;
+  std::unique_ptr<RecordingBatch> form;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(BatchTest, RunsTheStepsInOrderOncePerMainRow) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(3));
+  EXPECT_FALSE(form->pgbMain->isVisibleTo(form.get()));
+  form->Go();
+  EXPECT_EQ(form->steps,
+            (Steps{"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "BeforeMyBatch",
+                   "DoMyBatch", "BeforeMyBatch", "DoMyBatch", "BeforeMyBatch", "DoMyBatch",
+                   "AfterMyBatch", "FreeBatch", "OnBatchExit"}));
+  EXPECT_EQ(form->BatchRowsDone(), 3);
+  EXPECT_TRUE(form->progressShown);
+  EXPECT_FALSE(form->pgbMain->isVisibleTo(form.get()));
+  ASSERT_EQ(decoder.gateway.queried.size(), 1u);
+  EXPECT_EQ(decoder.gateway.queried[0].sql, " select 1 ");
+  EXPECT_EQ(form->ADOCmd->Connection, form->ADOCon);
+}
+
+TEST_F(BatchTest, AnEmptyMainQueryRunsNoRowStep) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(0));
+  form->Go();
+  EXPECT_EQ(form->steps, (Steps{"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter",
+                                "AfterMyBatch", "FreeBatch", "OnBatchExit"}));
+  EXPECT_EQ(form->BatchRowsDone(), 0);
+}
+
+TEST_F(BatchTest, AFailedStepEndsTheBatchButTheCleanUpRuns) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(2));
+  struct Case {
+    std::string failIn;
+    std::string alsoFailIn;
+    std::string error;
+    Steps steps;
+  };
+  const Case cases[] = {
+      {"DoMyBatch",
+       "",
+       "DoMyBatch failed",
+       {"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "BeforeMyBatch", "DoMyBatch",
+        "FreeBatch", "OnBatchExit"}},
+      {"InitGo", "", "InitGo failed", {"InitGo", "FreeBatch", "OnBatchExit"}},
+      {"AfterMyBatch",
+       "",
+       "AfterMyBatch failed",
+       {"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "BeforeMyBatch", "DoMyBatch",
+        "BeforeMyBatch", "DoMyBatch", "AfterMyBatch", "FreeBatch", "OnBatchExit"}},
+      // The first error is reported; a failing clean-up does not hide it.
+      {"DoMyBatch",
+       "FreeBatch",
+       "DoMyBatch failed",
+       {"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "BeforeMyBatch", "DoMyBatch",
+        "FreeBatch", "OnBatchExit"}},
+      // A clean-up failure after a good batch is still a failure.
+      {"OnBatchExit",
+       "",
+       "OnBatchExit failed",
+       {"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "BeforeMyBatch", "DoMyBatch",
+        "BeforeMyBatch", "DoMyBatch", "AfterMyBatch", "FreeBatch", "OnBatchExit"}},
+  };
+  for (const auto& c : cases) {
+    form->steps.clear();
+    form->failIn = c.failIn;
+    form->alsoFailIn = c.alsoFailIn;
+    EXPECT_EQ(GoError(), c.error) << c.failIn;
+    EXPECT_EQ(form->steps, c.steps) << c.failIn;
+    EXPECT_FALSE(form->pgbMain->isVisibleTo(form.get()));
+  }
+}
+
+TEST_F(BatchTest, MainQueryProblemsAreErrors) {
+  form->mainSql = "  ";
+  EXPECT_EQ(GoError(), "No main query");
+  EXPECT_EQ(form->steps.back(), "OnBatchExit");
+  EXPECT_TRUE(decoder.gateway.queried.empty());
+
+  form->mainSql = " select 1 ";
+  decoder.gateway.onQuery = [](const testsupport::FakeGateway::Call&) {
+    throw host::DbError("connection lost");
+  };
+  form->steps.clear();
+  EXPECT_EQ(GoError(), "connection lost");
+  EXPECT_EQ(form->steps, (Steps{"InitGo", "Init", "MakeMainSQLCommand", "OnBatchEnter", "FreeBatch",
+                                "OnBatchExit"}));
+}
+
+TEST_F(BatchTest, FormCloseRunsTheBaseHandler) {
+  host::TCloseAction action = host::caFree;
+  form->FormClose(form.get(), action);
+  EXPECT_EQ(action, host::caFree);
+  form->Close();
+  EXPECT_TRUE(form->IsClosed());
+}
+
+}  // namespace

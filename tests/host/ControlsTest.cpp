@@ -1,0 +1,176 @@
+// Behaviour of the control package: colours, the date edit, the map-list combo box and the
+// page control.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "host/Controls.h"
+#include "host/Errors.h"
+#include "support/QtApp.h"
+
+namespace {
+
+using host::TurDateEdit;
+using host::TurPageControl;
+using host::TwwDBComboBox;
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::TestApp(); }
+};
+
+TEST_F(ControlsTest, WindowsColourNumbersHaveRedInTheLowByte) {
+  struct Case {
+    int tcolor;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {15653054, QColor(190, 216, 238)}, {13999967, QColor(95, 159, 213)},
+      {14335898, QColor(154, 191, 218)}, {16448250, QColor(250, 250, 250)},
+      {0x0000FF, QColor(255, 0, 0)},     {0, QColor(0, 0, 0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::ColorFromTColor(c.tcolor), c.expected) << c.tcolor;
+  EXPECT_THROW(host::ColorFromTColor(static_cast<int>(0x8000000F)), host::HostError);
+}
+
+TEST_F(ControlsTest, NamedColours) {
+  EXPECT_EQ(host::NamedColor("clGreen"), QColor(0, 128, 0));
+  EXPECT_EQ(host::NamedColor("clNavy"), QColor(0, 0, 128));
+  EXPECT_EQ(host::NamedColor("clBlack"), QColor(0, 0, 0));
+  EXPECT_EQ(host::NamedColor("clWhite"), QColor(255, 255, 255));
+  EXPECT_EQ(host::NamedColor("clBtnFace"), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(host::NamedColor("clWindowText"), QApplication::palette().color(QPalette::WindowText));
+  EXPECT_THROW(host::NamedColor("clNoSuchColour"), host::HostError);
+}
+
+TEST_F(ControlsTest, DateEditTextIsTheDigitsOfTheMaskedDate) {
+  struct Case {
+    const char* set;
+    const char* shown;  // the editor's text without mask blanks
+    const char* text;
+  };
+  const Case cases[] = {
+      {"20040131", "2004/01/31", "20040131"},
+      {"", "//", ""},
+      {"2004", "2004//", "2004"},
+      {"2004013199", "2004/01/31", "20040131"},  // at most the eight digits of a date
+  };
+  TurDateEdit edit;
+  for (const auto& c : cases) {
+    edit.SetText(c.set);
+    EXPECT_EQ(edit.Editor()->text().toStdString(), c.shown) << c.set;
+    EXPECT_EQ(edit.Text(), c.text) << c.set;
+  }
+}
+
+TEST_F(ControlsTest, DateEditTakesTypedDigitsIntoTheMask) {
+  TurDateEdit edit;
+  edit.SetText("");
+  edit.Editor()->setCursorPosition(0);
+  QTest::keyClicks(edit.Editor(), "200402");
+  EXPECT_EQ(edit.Text(), "200402");  // a partly typed date gives the digits typed
+  QTest::keyClicks(edit.Editor(), "29x99");
+  EXPECT_EQ(edit.Text(), "20040229");
+  EXPECT_EQ(edit.Editor()->displayText().size(), 10);
+}
+
+TEST_F(ControlsTest, DateEditHotKeyAndButtonAskForTheLookup) {
+  TurDateEdit edit;
+  QSignalSpy lookups(&edit, &TurDateEdit::lookupRequested);
+  QSignalSpy dialogs(&edit, &TurDateEdit::dialogRequested);
+  edit.SetText("20040131");
+
+  QTest::keyClick(edit.Editor(), Qt::Key_F2);
+  ASSERT_EQ(lookups.count(), 1);
+  EXPECT_EQ(lookups.at(0).at(0).value<quint16>(), 113);
+  EXPECT_EQ(edit.Text(), "20040131");  // the key is not typed
+
+  QTest::keyClick(edit.Editor(), Qt::Key_F3);  // not the hot key
+  EXPECT_EQ(lookups.count(), 1);
+  edit.HotKey = 114;
+  QTest::keyClick(edit.Editor(), Qt::Key_F3);
+  EXPECT_EQ(lookups.count(), 2);
+
+  edit.Button()->click();
+  EXPECT_EQ(dialogs.count(), 1);
+  EXPECT_EQ(lookups.count(), 2);
+}
+
+TEST_F(ControlsTest, MapListComboBoxSeparatesShownPartAndValue) {
+  TwwDBComboBox combo;
+  combo.AddItem("记账凭证\t01");
+  combo.AddItem("收款凭证\t02");
+  combo.AddItem("付款凭证\t03");
+  combo.AddItem("转账凭证\t04");
+  // Items stay in the order added and nothing is selected until the text is set.
+  ASSERT_EQ(combo.ItemCount(), 4);
+  EXPECT_EQ(combo.Item(3), "转账凭证\t04");
+  EXPECT_EQ(combo.currentIndex(), -1);
+  EXPECT_EQ(combo.GetValue(), "");
+  EXPECT_EQ(combo.Text(), "");
+  EXPECT_FALSE(combo.isEditable());
+  EXPECT_EQ(combo.maxVisibleItems(), 8);
+  EXPECT_FALSE(combo.ClearKeyEnabled);
+
+  struct Case {
+    const char* value;   // looked up with GetComboDisplay, then set as text
+    const char* shown;   // expected GetComboDisplay
+    int index;           // selected after SetText
+    const char* result;  // GetValue afterwards
+  };
+  const Case cases[] = {
+      {"02", "收款凭证", 1, "02"},
+      {"04", "转账凭证", 3, "04"},
+      {"05", "", -1, ""},  // no item with that value: nothing selected
+      {"", "", -1, ""},
+      {"01", "记账凭证", 0, "01"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = combo.GetComboDisplay(c.value);
+    EXPECT_EQ(shown, c.shown) << c.value;
+    combo.SetText(shown);
+    EXPECT_EQ(combo.currentIndex(), c.index) << c.value;
+    EXPECT_EQ(combo.GetValue(), c.result) << c.value;
+    EXPECT_EQ(combo.Text(), shown) << c.value;
+  }
+
+  combo.SetText("收款");  // only an exact shown text selects
+  EXPECT_EQ(combo.currentIndex(), -1);
+  combo.ClearItems();
+  EXPECT_EQ(combo.ItemCount(), 0);
+  EXPECT_EQ(combo.GetComboDisplay("01"), "");
+  combo.AddItem("记账凭证\t01");
+  EXPECT_EQ(combo.GetValue(), "");
+}
+
+TEST_F(ControlsTest, PageControlHidesTabsButKeepsPagesReachable) {
+  TurPageControl pages;
+  QWidget* one = pages.AddPage("tbsStep1", "选择结转类型");
+  QWidget* two = pages.AddPage("tbsStep2", "生成凭证");
+  ASSERT_EQ(pages.PageCount(), 2);
+  EXPECT_EQ(one->objectName(), "tbsStep1");
+  EXPECT_EQ(pages.Pages(1), two);
+  EXPECT_EQ(pages.tabText(1), "生成凭证");
+  pages.show();
+
+  pages.SetTabVisible(0, false);  // the active page's tab, while another tab shows
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_FALSE(pages.tabBar()->isHidden());
+  pages.SetActivePageIndex(1);
+  pages.SetTabVisible(1, false);
+  EXPECT_TRUE(pages.tabBar()->isHidden());
+  EXPECT_EQ(pages.ActivePageIndex(), 1);  // hiding the active tab keeps the active page
+
+  // With every tab hidden the pages are still reached by index.
+  for (int index : {0, 1, 0}) {
+    pages.SetActivePageIndex(index);
+    EXPECT_EQ(pages.ActivePageIndex(), index);
+    EXPECT_EQ(pages.currentWidget(), pages.Pages(index));
+    EXPECT_TRUE(pages.Pages(index)->isVisible());
+  }
+  pages.SetTabVisible(1, true);
+  EXPECT_FALSE(pages.tabBar()->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// The one QApplication of a test program. Widgets need it; call TestApp() before making any
+// (a fixture's SetUp is the usual place). Without QT_QPA_PLATFORM set it uses "offscreen".
+#include <QApplication>
+
+namespace testsupport {
+
+QApplication& TestApp();
+
+}  // namespace testsupport
