@@ -1,0 +1,177 @@
+// The ways a generation ends before or instead of a voucher, and the retry of a voucher
+// number that another workstation took, on a recording host.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/Statements.h"
+#include "host/Errors.h"
+#include "plugin/FrmVOLda28.h"
+#include "support/FakeDecoder.h"
+#include "support/QtApp.h"
+
+namespace volda28 {
+namespace {
+
+using testsupport::FakeGateway;
+
+// `count` balance rows of one income account each, in distinct departments.
+host::ResultData BalanceRows(int count) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < count; ++i)
+    rows.push_back({"-100", "-100", "0", "5101", "RMB", "",     "D" + std::to_string(i),
+                    "",     "",     "",  "-1",   "F",   "3131", "F",
+                    "F",    "F",    "F", "F",    "",    "F"});
+  host::ResultData data = FakeGateway::Texts(
+      {"AMOUNTBB", "AMOUNTYB", "NUM",     "NFA001",  "NFA004",  "NFA005",  "NFA006",
+       "NFA007",   "NFA008",   "NFA009",  "ANBA008", "ANBA015", "BNBA001", "BNBA012",
+       "BNBA013",  "BNBA015",  "BNBA017", "BNBA018", "BNBA023", "BNBA019"},
+      rows);
+  return data;
+}
+
+class GenerationPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    form = std::make_unique<TfrmVOLda28>(decoder.Context());
+    form->txtMonth->SetText("2004/05");
+    form->cboVoucherType->AddItem("转账凭证\t02");
+    form->cboVoucherType->SetText("转账凭证");
+    form->edDate->SetText("20040531");
+  }
+
+  int Executions(const std::string& fragment) const {
+    int n = 0;
+    for (const auto& call : decoder.gateway.executed)
+      if (call.sql.find(fragment) != std::string::npos) ++n;
+    return n;
+  }
+  const FakeGateway::Call* BalanceQuery() const {
+    for (const auto& call : decoder.gateway.queried)
+      if (call.sql.find("FROM KJSNFA") != std::string::npos) return &call;
+    return nullptr;
+  }
+
+  testsupport::FakeDecoder decoder;
+  std::unique_ptr<TfrmVOLda28> form;
+};
+
+TEST_F(GenerationPaths, BalanceQueryCoversJanuaryToTheTransferMonth) {
+  form->DoMyBatch();
+  const FakeGateway::Call* query = BalanceQuery();
+  ASSERT_NE(query, nullptr);
+  ASSERT_GE(query->params.size(), 2u);
+  EXPECT_EQ(std::get<std::string>(query->params[query->params.size() - 2]), "200401");
+  EXPECT_EQ(std::get<std::string>(query->params.back()), "200405");
+  const std::string& sql = query->sql;
+  EXPECT_EQ(sql.rfind(" HAVING SUM(NFA011-NFA012) <> 0 "), sql.size() - 32) << sql;
+  EXPECT_NE(sql.find(data::kGroupBalances), std::string::npos);
+}
+
+TEST_F(GenerationPaths, EmptyTransferMonthAttendedAsksForTheMonth) {
+  form->txtMonth->SetText("");
+  form->DoMyBatch();
+  ASSERT_EQ(decoder.messages.size(), 1u);
+  EXPECT_EQ(decoder.messages[0].code, "200011000");
+  EXPECT_EQ(decoder.messages[0].args, (host::TextList{"会计年月设置 "}));
+  EXPECT_EQ(BalanceQuery(), nullptr);
+  EXPECT_EQ(decoder.gateway.begins, 0);
+}
+
+TEST_F(GenerationPaths, EmptyTransferMonthUnattendedQueriesWithTheKeysAsTheyAre) {
+  form->FParent = "X";
+  form->txtMonth->SetText("");
+  form->DoMyBatch();
+  EXPECT_TRUE(decoder.messages.empty());
+  const FakeGateway::Call* query = BalanceQuery();
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(std::get<std::string>(query->params[query->params.size() - 2]), "01");
+  EXPECT_EQ(std::get<std::string>(query->params.back()), "");
+}
+
+TEST_F(GenerationPaths, NoBalanceRowsWritesNothing) {
+  decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(0));
+  form->DoMyBatch();
+  EXPECT_EQ(decoder.MessageCodes(), (std::vector<std::string>{"320101001"}));
+  EXPECT_TRUE(decoder.messages[0].args.empty());
+  EXPECT_EQ(Executions("insert"), 0);
+  EXPECT_TRUE(form->FVoucherNo.empty());
+
+  form->FParent = "X";
+  decoder.messages.clear();
+  form->DoMyBatch();
+  EXPECT_TRUE(decoder.messages.empty()) << "an unattended run shows no message";
+  EXPECT_EQ(Executions("CREATE TABLE"), 1) << "the second generation reuses the working table";
+}
+
+TEST_F(GenerationPaths, FiveHundredBalanceRowsAttendedAreRefusedSilently) {
+  decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(500));
+  EXPECT_THROW(form->DoMyBatch(), host::EAbort);
+  ASSERT_EQ(decoder.messages.size(), 1u);
+  EXPECT_EQ(decoder.messages[0].code, "320101003");
+  EXPECT_EQ(decoder.messages[0].args, (host::TextList{"500", "499"}));
+  EXPECT_EQ(Executions("insert"), 0);
+  EXPECT_EQ(decoder.gateway.commits, 0);
+  EXPECT_FALSE(decoder.gateway.inTransaction()) << "no dialog while the ledger is locked";
+}
+
+TEST_F(GenerationPaths, FiveHundredBalanceRowsUnattendedReachTheCaller) {
+  form->FParent = "X";
+  decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(500));
+  try {
+    form->DoMyBatch();
+    FAIL() << "no error";
+  } catch (const host::HostError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("500"), std::string::npos) << message;
+    EXPECT_NE(message.find("499"), std::string::npos) << message;
+  }
+  EXPECT_TRUE(decoder.messages.empty());
+  EXPECT_EQ(Executions("insert"), 0);
+}
+
+// The numbering answers: mode 2, no prefix, no number yet.
+class NumberTaken : public GenerationPaths {
+ protected:
+  void SetUp() override {
+    GenerationPaths::SetUp();
+    decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(1));
+    decoder.gateway.AddResult("NUA006,NUA007",
+                              FakeGateway::Texts({"NUA006", "NUA007"}, {{"2", ""}}));
+    host::ResultData maxNo;
+    maxNo.fields.push_back({"MAXNO", host::FieldType::Text, 15});
+    maxNo.rows.push_back({host::DbValue()});
+    decoder.gateway.AddResult("MAXNO", maxNo);
+  }
+
+  void FailHeaderInserts(int times) {
+    decoder.gateway.onExecute = [this, times](const FakeGateway::Call& call) {
+      if (call.sql.find("insert into KJSNDA") != std::string::npos && headerAttempts++ < times)
+        throw host::DuplicateKeyError("PK_KJSNDA");
+    };
+  }
+  int headerAttempts = 0;
+};
+
+TEST_F(NumberTaken, IsAllocatedAgain) {
+  FailHeaderInserts(2);
+  form->DoMyBatch();
+  EXPECT_EQ(headerAttempts, 3);
+  EXPECT_EQ(Executions("insert into KJSNDA"), 1);
+  EXPECT_EQ(decoder.gateway.commits, 1);
+  EXPECT_EQ(form->FVoucherNo, "20040500000001");
+}
+
+TEST_F(NumberTaken, GivesUpAfterFiveRetriesAndRollsBack) {
+  FailHeaderInserts(1000);
+  EXPECT_THROW(form->DoMyBatch(), host::DuplicateKeyError);
+  EXPECT_EQ(headerAttempts, 6);
+  EXPECT_EQ(decoder.gateway.commits, 0);
+  EXPECT_EQ(decoder.gateway.rollbacks, 1);
+  EXPECT_TRUE(form->FVoucherNo.empty()) << "a voucher that was rolled back is not remembered";
+  EXPECT_TRUE(decoder.messages.empty());
+}
+
+}  // namespace
+}  // namespace volda28
