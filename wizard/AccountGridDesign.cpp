@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
-#include <QToolTip>
 
 namespace volda28 {
 
@@ -23,13 +21,11 @@ constexpr int kHostTitleColor = 14335898;
 
 constexpr int kTitleFontPixels = 12;
 
-// Enter moves to the next cell as Tab does, and a cell whose text does not fit shows it whole
-// as a hint.
-class GridKeysAndHints : public QObject {
+// Enter moves to the next cell as Tab does.
+class EnterMovesLikeTab : public QObject {
  public:
-  explicit GridKeysAndHints(host::TurDBGrid& grid) : QObject(&grid), grid_(grid) {
+  explicit EnterMovesLikeTab(host::TurDBGrid& grid) : QObject(&grid), grid_(grid) {
     grid.installEventFilter(this);
-    grid.viewport()->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,25 +37,10 @@ class GridKeysAndHints : public QObject {
         return true;
       }
     }
-    if (watched == grid_.viewport() && event->type() == QEvent::ToolTip) {
-      ShowCellHint(*static_cast<QHelpEvent*>(event));
-      return true;
-    }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  void ShowCellHint(const QHelpEvent& help) {
-    const QModelIndex index = grid_.indexAt(help.pos());
-    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
-    const int room = grid_.visualRect(index).width() - 4;
-    if (text.isEmpty() || grid_.fontMetrics().horizontalAdvance(text) <= room) {
-      QToolTip::hideText();
-      return;
-    }
-    QToolTip::showText(help.globalPos(), text, grid_.viewport(), grid_.visualRect(index));
-  }
-
   host::TurDBGrid& grid_;
 };
 
@@ -93,23 +74,22 @@ void ApplyAccountGridDesign(host::TurDBGrid& grid) {
   titlePalette.setColor(QPalette::Mid, host::ColorFromTColor(kFixedLineColor));
   titles->setPalette(titlePalette);
 
-  // Record indicator column.
+  // Record indicator column (the host draws its marker).
   QHeaderView* indicator = grid.verticalHeader();
   indicator->setVisible(true);
-  indicator->setSectionsClickable(false);
   QPalette indicatorPalette = indicator->palette();
-  indicatorPalette.setColor(QPalette::ButtonText, host::NamedColor("clNavy"));
   indicatorPalette.setColor(QPalette::Mid, host::ColorFromTColor(kFixedLineColor));
   indicator->setPalette(indicatorPalette);
 
   // Options: column and row lines, Tab (and Enter) between cells, word wrap, no editing.
+  // Cell hints come with the host's grid.
   grid.setShowGrid(true);
   grid.setTabKeyNavigation(true);
   grid.setWordWrap(true);
   grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid.setAlternatingRowColors(true);
-  new GridKeysAndHints(grid);
+  new EnterMovesLikeTab(grid);
 
   // Lines and rows. The grid lines take the palette's mid colour.
   QPalette palette = grid.palette();

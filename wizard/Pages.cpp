@@ -109,8 +109,7 @@ void TfrmVOLda28::btnExitClick(QObject* /*sender*/) { Close(); }
 
 void TfrmVOLda28::OpenF2Window(quint16& key, QWidget* control) {
   TfrmBatch::OpenF2Window(key, control);
-  // The lookup may come from the date edit or from its inner editor.
-  if (!control || !edDate || (control != edDate && !edDate->isAncestorOf(control))) return;
+  if (control == nullptr || control != edDate) return;
   const std::string date = DECoder().OpenPartner(data::kCalendarModule, {edDate->Text()});
   DECoder().PutDatas(date, edDate, nullptr, nullptr);
 }

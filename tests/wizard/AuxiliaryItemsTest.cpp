@@ -25,6 +25,8 @@ const AuxiliaryCase kCases[] = {
     {"missing_profit_account", {"", "", "", "", ""}, "00000", ""},
 };
 
+void PrintTo(const AuxiliaryCase& c, std::ostream* os) { *os << c.name; }
+
 class AuxiliaryItems : public testing::TestWithParam<AuxiliaryCase> {};
 
 TEST_P(AuxiliaryItems, FlagsAndShownText) {
