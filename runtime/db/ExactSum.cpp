@@ -1,0 +1,148 @@
+#include "runtime/db/ExactSum.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "host/Errors.h"
+
+namespace runtime::db {
+
+namespace {
+
+using Scaled = __int128;  // a decimal value times 1e9
+constexpr Scaled kScale = 1000000000;
+constexpr int kScaleDigits = 9;
+// Inputs stay below 1e19 so that a sum of very many of them still fits 128 bits.
+constexpr double kLargestInput = 1e19;
+
+struct SumState {
+  Scaled total = 0;
+  bool any = false;         // a non-NULL row was summed
+  bool allIntegers = true;  // every summed value was an integer
+  bool failed = false;
+};
+
+// The decimal value of a real: its shortest round-trip text, rounded half away from zero at
+// the ninth decimal.
+Scaled ScaleReal(double value) {
+  char buffer[64];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  const char* p = buffer;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  Scaled whole = 0;
+  while (p < end && *p != '.') whole = whole * 10 + (*p++ - '0');
+  Scaled fraction = 0;
+  int digits = 0;
+  bool roundUp = false;
+  if (p < end && *p == '.') {
+    ++p;
+    for (; p < end; ++p, ++digits) {
+      if (digits < kScaleDigits)
+        fraction = fraction * 10 + (*p - '0');
+      else if (digits == kScaleDigits)
+        roundUp = *p >= '5';
+    }
+  }
+  for (; digits < kScaleDigits; ++digits) fraction *= 10;
+  Scaled magnitude = whole * kScale + fraction + (roundUp ? 1 : 0);
+  return negative ? -magnitude : magnitude;
+}
+
+// Reads one argument; false for NULL. Texts are read as numbers, as SQLite's own sum does.
+bool ReadValue(sqlite3_context* context, sqlite3_value* arg, SumState& state, Scaled& out) {
+  switch (sqlite3_value_numeric_type(arg)) {
+    case SQLITE_NULL:
+      return false;
+    case SQLITE_INTEGER:
+      out = static_cast<Scaled>(sqlite3_value_int64(arg)) * kScale;
+      return true;
+    case SQLITE_FLOAT: {
+      double value = sqlite3_value_double(arg);
+      if (!(value < kLargestInput && value > -kLargestInput)) {
+        sqlite3_result_error(
+            context, "Arithmetic overflow error converting expression to data type numeric.", -1);
+        state.failed = true;
+        return false;
+      }
+      state.allIntegers = false;
+      out = ScaleReal(value);
+      return true;
+    }
+    default:
+      sqlite3_result_error(context, "Operand data type is invalid for sum operator.", -1);
+      state.failed = true;
+      return false;
+  }
+}
+
+SumState* State(sqlite3_context* context, bool create) {
+  return static_cast<SumState*>(sqlite3_aggregate_context(context, create ? sizeof(SumState) : 0));
+}
+
+void SumStep(sqlite3_context* context, int, sqlite3_value** argv) {
+  SumState* state = State(context, true);
+  if (!state) return sqlite3_result_error_nomem(context);
+  if (state->failed) return;
+  Scaled value = 0;
+  if (!ReadValue(context, argv[0], *state, value)) return;
+  state->total += value;
+  state->any = true;
+}
+
+void SumDiffStep(sqlite3_context* context, int, sqlite3_value** argv) {
+  SumState* state = State(context, true);
+  if (!state) return sqlite3_result_error_nomem(context);
+  if (state->failed) return;
+  // a - b is NULL when either is: such a row does not count.
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
+  Scaled a = 0, b = 0;
+  if (!ReadValue(context, argv[0], *state, a) || !ReadValue(context, argv[1], *state, b)) return;
+  state->total += a - b;
+  state->any = true;
+}
+
+std::string DecimalText(Scaled value) {
+  bool negative = value < 0;
+  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : value;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude > 0);
+  while (digits.size() <= static_cast<std::size_t>(kScaleDigits))
+    digits.insert(digits.begin(), '0');
+  digits.insert(digits.end() - kScaleDigits, '.');
+  return (negative ? "-" : "") + digits;
+}
+
+void SumFinal(sqlite3_context* context) {
+  SumState* state = State(context, false);
+  if (!state || !state->any) return sqlite3_result_null(context);
+  if (state->failed) return;
+  if (state->allIntegers) {
+    Scaled whole = state->total / kScale;
+    if (whole >= INT64_MIN && whole <= INT64_MAX)
+      return sqlite3_result_int64(context, static_cast<sqlite3_int64>(whole));
+  }
+  // The nearest double of the exact decimal.
+  std::string text = DecimalText(state->total);
+  sqlite3_result_double(context, std::strtod(text.c_str(), nullptr));
+}
+
+}  // namespace
+
+void RegisterExactSum(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  if (sqlite3_create_function_v2(db, "vsum", 1, flags, nullptr, nullptr, SumStep, SumFinal,
+                                 nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "vsum_diff", 2, flags, nullptr, nullptr, SumDiffStep, SumFinal,
+                                 nullptr) != SQLITE_OK)
+    throw host::DbError(std::string("Cannot register the exact sum: ") + sqlite3_errmsg(db));
+}
+
+}  // namespace runtime::db

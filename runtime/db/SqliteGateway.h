@@ -1,0 +1,49 @@
+#pragma once
+// The SQLite backend of the database gateway: one connection to a ledger file, the plug-in's
+// T-SQL run through the compatibility layer, SQL Server's write checks on bound values.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+
+namespace runtime::db {
+
+struct SqliteOptions {
+  // How long a statement or begin() waits for another connection's write lock.
+  int busyTimeoutMs = 15000;
+  // Create the file when it is missing; otherwise a missing file is an error.
+  bool create = false;
+};
+
+class SqliteConnection;
+
+class VOLHOST_API SqliteGateway final : public host::Gateway {
+ public:
+  explicit SqliteGateway(std::shared_ptr<SqliteConnection> connection);
+  ~SqliteGateway() override;
+
+  host::Dialect dialect() const override { return host::Dialect::Sqlite; }
+  void execute(const std::string& sql, const host::ParamRow& params = {}) override;
+  std::unique_ptr<host::Cursor> query(const std::string& sql,
+                                      const host::ParamRow& params = {}) override;
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  bool inTransaction() const override;
+
+  // How many statements the connection has compiled so far; a statement run again comes from
+  // the cache and does not count.
+  std::size_t statementsPrepared() const;
+
+ private:
+  std::shared_ptr<SqliteConnection> connection_;
+};
+
+// Opens the ledger at `path`. A missing file is a host::DbError "Ledger database not found:
+// <path>" and no file is created, unless `options.create` is set.
+VOLHOST_API std::unique_ptr<host::Gateway> OpenSqliteGateway(const std::string& path,
+                                                             const SqliteOptions& options = {});
+
+}  // namespace runtime::db

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh ledger file per test, in a directory of its own that is removed afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/Gateway.h"
+#include "runtime/db/SqliteGateway.h"
+#include "runtime/db/SqliteLedger.h"
+
+namespace dbtest {
+
+class LedgerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() / ("voldb_" + std::to_string(::getpid()) + "_" +
+                                                     info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "ledger.sqlite").string();
+    runtime::db::CreateSqliteLedger(path_, false);
+    db_ = runtime::db::OpenSqliteGateway(path_);
+  }
+  void TearDown() override {
+    db_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_string() const { return dir_.string(); }
+
+  // A second connection to the same file.
+  std::unique_ptr<host::Gateway> OpenAnother(int busyTimeoutMs = 15000) {
+    runtime::db::SqliteOptions options;
+    options.busyTimeoutMs = busyTimeoutMs;
+    return runtime::db::OpenSqliteGateway(path_, options);
+  }
+
+  // The first column of the first row, NULL when there is no row.
+  host::DbValue Scalar(const std::string& sql, const host::ParamRow& params = {}) {
+    auto cursor = db_->query(sql, params);
+    if (!cursor->next()) return std::monostate{};
+    return cursor->value(0);
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+  std::unique_ptr<host::Gateway> db_;
+};
+
+}  // namespace dbtest
