@@ -1,0 +1,89 @@
+#include "Commands.h"
+
+#include <QApplication>
+#include <iostream>
+
+#include "host/PlugIn.h"
+#include "runtime/DemoLedger.h"
+#include "runtime/MessageSink.h"
+#include "runtime/PlugInLoader.h"
+#include "runtime/Session.h"
+#include "runtime/VoucherPrinter.h"
+#include "runtime/db/SqliteGateway.h"
+#include "runtime/db/SqliteLedger.h"
+
+namespace volhost {
+
+namespace {
+
+// Headless standard error carries the host's lines only ("[code] text", "error: ..."); Qt's
+// chatter about the platform is kept out unless VOLHOST_QT_MESSAGES asks for it.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::cerr << "qt: " << message.toStdString() << std::endl;
+}
+
+int Failed(const std::exception& error) {
+  std::cerr << "error: " << error.what() << std::endl;
+  return 1;
+}
+
+}  // namespace
+
+int InitLedger(const std::string& database, bool demo, bool force) {
+  try {
+    runtime::db::CreateSqliteLedger(database, force);
+    if (demo) {
+      auto gateway = runtime::db::OpenSqliteGateway(database);
+      runtime::FillDemoLedger(*gateway);
+    }
+    std::cout << "ledger " << database << " created" << (demo ? " with the demo company" : "")
+              << std::endl;
+    return 0;
+  } catch (const std::exception& error) {
+    return Failed(error);
+  }
+}
+
+int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
+  // The platform is chosen when the application object is made.
+  if (request.headless) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QuietQtMessages);
+  }
+  QApplication application(argc, argv);
+  try {
+    auto gateway = runtime::db::OpenSqliteGateway(request.database);
+    std::unique_ptr<runtime::MessageSink> sink;
+    if (request.headless) {
+      sink = std::make_unique<runtime::StreamMessageSink>();
+    } else {
+      sink = runtime::MakeDialogMessageSink();
+    }
+    runtime::Session session(std::move(gateway), std::move(sink), request.headless);
+    for (const auto& setting : request.parameters)
+      session.SetParameter(setting.node, setting.key, setting.value);
+    if (request.userGiven) session.SetUser(request.user);
+    for (const auto& received : request.received)
+      session.SetReceiveValue(received.name, received.value);
+    const int result = runtime::RunModule(request.module, session, request.text);
+    if (result == host::kPlugInClosed && !session.errorReached()) return 0;
+    if (result == host::kPlugInRefused && !session.errorReached())
+      std::cerr << "error: module " << request.module << " did not start" << std::endl;
+    return 1;
+  } catch (const std::exception& error) {
+    return Failed(error);
+  }
+}
+
+int ShowVoucher(const std::string& database, const std::string& type, const std::string& number) {
+  try {
+    auto gateway = runtime::db::OpenSqliteGateway(database);
+    runtime::PrintVoucher(*gateway, type, number, std::cout);
+    return 0;
+  } catch (const std::exception& error) {
+    return Failed(error);
+  }
+}
+
+}  // namespace volhost

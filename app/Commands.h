@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of volhost. Each returns the exit status: 0 done, 1 an error reached the
+// host (its message is on standard error).
+#include <string>
+
+#include "CommandLine.h"
+
+namespace volhost {
+
+int InitLedger(const std::string& database, bool demo, bool force);
+// Creates the application object itself, so `argc` and `argv` are the process's.
+int RunPlugIn(const RunRequest& request, int& argc, char** argv);
+int ShowVoucher(const std::string& database, const std::string& type, const std::string& number);
+
+}  // namespace volhost

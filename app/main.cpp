@@ -1,0 +1,76 @@
+// volhost: creates ledgers, runs plug-in modules on them and prints vouchers.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "Commands.h"
+
+namespace {
+
+// Exit status of a command line that cannot be run.
+constexpr int kBadCommandLine = 2;
+
+int BadCommandLine(const std::string& message) {
+  std::cerr << "error: " << message << std::endl;
+  return kBadCommandLine;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"volhost: the host application of the VOLDA28 plug-in"};
+  app.require_subcommand(1);
+
+  std::string database;
+  bool demo = false;
+  bool force = false;
+  CLI::App* init = app.add_subcommand("init", "Create a ledger (and a demo company)");
+  init->add_option("--db", database, "Ledger file")->required();
+  init->add_flag("--demo", demo, "Fill the ledger with the demo company");
+  init->add_flag("--force", force, "Replace an existing ledger");
+
+  volhost::RunRequest request;
+  std::vector<std::string> parameters;
+  std::vector<std::string> received;
+  CLI::App* run = app.add_subcommand("run", "Run a plug-in module on a ledger");
+  run->add_option("module", request.module, "Module name, e.g. VOLDA28")->required();
+  run->add_option("--db", request.database, "Ledger file")->required();
+  run->add_option("--user", request.user, "Id of the user (default: HOSTPARAM node 1 ID)");
+  run->add_option("--param", parameters, "System parameter for this run, NODE:KEY=VALUE")
+      ->allow_extra_args(false);
+  run->add_option("--receive", received, "Value from a calling module, NAME=VALUE")
+      ->allow_extra_args(false);
+  run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
+  run->add_flag("--headless", request.headless,
+                "No window: messages go to standard error as [code] text");
+
+  std::string type;
+  std::string number;
+  CLI::App* voucher = app.add_subcommand("voucher", "Print one voucher");
+  voucher->add_option("--db", database, "Ledger file")->required();
+  voucher->add_option("type", type, "Voucher type code")->required();
+  voucher->add_option("number", number, "Voucher number")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : kBadCommandLine;
+  }
+
+  if (*init) return volhost::InitLedger(database, demo, force);
+  if (*voucher) return volhost::ShowVoucher(database, type, number);
+
+  for (const auto& text : parameters) {
+    auto setting = volhost::ParseParameterSetting(text);
+    if (!setting) return BadCommandLine("--param takes NODE:KEY=VALUE, got '" + text + "'");
+    request.parameters.push_back(*setting);
+  }
+  for (const auto& text : received) {
+    auto value = volhost::ParseReceivedValue(text);
+    if (!value) return BadCommandLine("--receive takes NAME=VALUE, got '" + text + "'");
+    request.received.push_back(*value);
+  }
+  request.userGiven = run->count("--user") > 0;
+  return volhost::RunPlugIn(request, argc, argv);
+}

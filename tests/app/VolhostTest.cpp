@@ -1,0 +1,170 @@
+// The volhost command line, run as a child process: exit status 0 done, 1 an error reached the
+// host, 2 a bad command line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "support/VolhostProcess.h"
+
+namespace {
+
+using testsupport::RunVolhost;
+
+class VolhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
+  std::string NewLedger(bool demo) {
+    const std::string path = File(demo ? "demo.sqlite" : "empty.sqlite");
+    std::vector<std::string> args{"init", "--db", path, "--force"};
+    if (demo) args.push_back("--demo");
+    const auto result = RunVolhost(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return path;
+  }
+  static bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+  QTemporaryDir folder;
+};
+
+TEST_F(VolhostTest, BadCommandLinesExitWithTwo) {
+  const std::string db = NewLedger(false);
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"run", "--db", db},
+      {"run", "VOLDA28"},
+      {"init"},
+      {"voucher", "--db", db, "01"},
+      {"run", "VOLDA28", "--db", db, "--param", "7CFA005=T"},
+      {"run", "VOLDA28", "--db", db, "--param", "x:CFA005=T"},
+      {"run", "VOLDA28", "--db", db, "--param", "7:=T"},
+      {"run", "VOLDA28", "--db", db, "--param", "7:CFA005"},
+      {"run", "VOLDA28", "--db", db, "--receive", "=20041231"},
+      {"run", "VOLDA28", "--db", db, "--receive", "_Parent"},
+      {"run", "VOLDA28", "--db", db, "--headless", "--unknown"},
+  };
+  for (const auto& args : cases) {
+    std::string line;
+    for (const auto& arg : args) line += arg + " ";
+    const auto result = RunVolhost(args);
+    EXPECT_EQ(result.exitCode, 2) << line << "\n" << result.err;
+    EXPECT_FALSE(result.err.empty()) << line;
+  }
+  EXPECT_EQ(RunVolhost({"--help"}).exitCode, 0);
+}
+
+TEST_F(VolhostTest, MissingLedgerIsAnErrorAndIsNotCreated) {
+  const std::string db = File("missing.sqlite");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"run", "VOLDA28", "--db", db, "--headless"},
+        std::vector<std::string>{"voucher", "--db", db, "01", "20041200000001"}}) {
+    const auto result = RunVolhost(args);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, "error: ")) << result.err;
+    EXPECT_TRUE(Contains(result.err, db)) << result.err;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(db)));
+  }
+}
+
+TEST_F(VolhostTest, InitRefusesToOverwriteWithoutForce) {
+  const std::string db = NewLedger(true);
+  QFile file(QString::fromStdString(db));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+
+  const auto refused = RunVolhost({"init", "--db", db});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  file.close();
+
+  EXPECT_EQ(RunVolhost({"init", "--db", db, "--force"}).exitCode, 0);
+  // The forced ledger is new and empty: the demo voucher is gone.
+  EXPECT_EQ(RunVolhost({"voucher", "--db", db, "01", "20041200000001"}).exitCode, 1);
+}
+
+TEST_F(VolhostTest, ModulesAreFoundOnThePluginPathAndTheirEndDecidesTheStatus) {
+  const std::string db = NewLedger(false);
+  const std::map<std::string, std::string> path{{"VOLHOST_PLUGIN_PATH", VOLHOST_TEST_PLUGIN_DIR}};
+  struct Case {
+    const char* text;
+    int exitCode;
+    const char* stderrPart;
+  } cases[] = {
+      {"", 0, ""},     {"form", 0, "[100001000] hello//\n"},         {"refuse", 1, "did not start"},
+      {"fail", 1, ""}, {"throw", 1, "error: test plug-in failed\n"}, {"wait", 1, "headless"},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunVolhost(
+        {"run", "VOLTESTPLUG", "--db", db, "--headless", "--text", c.text, "--receive", "X=hello"},
+        path);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.text << "\n" << result.err;
+    EXPECT_TRUE(Contains(result.err, c.stderrPart)) << c.text << "\n" << result.err;
+  }
+  const auto missing = RunVolhost({"run", "VOLNOSUCH", "--db", db, "--headless"}, path);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(Contains(missing.err, "libVOLNOSUCH.so")) << missing.err;
+  const auto noEntry = RunVolhost({"run", "VOLNOENTRY", "--db", db, "--headless"}, path);
+  EXPECT_EQ(noEntry.exitCode, 1);
+  EXPECT_TRUE(Contains(noEntry.err, "StartPlug")) << noEntry.err;
+}
+
+TEST_F(VolhostTest, UnattendedCarryForwardOnTheDemoLedger) {
+  const std::string db = NewLedger(true);
+  const std::vector<std::string> unattended{
+      "run",       "VOLDA28",     "--db",      db,
+      "--receive", "_Parent=CLI", "--receive", "_ParamValue1=20041231",
+      "--headless"};
+  const auto run = RunVolhost(unattended);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "an unattended run shows no message";
+  // Two posted vouchers of December are already there.
+  ASSERT_TRUE(Contains(run.out, "凭证 01-20041200000003 记账凭证\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "确认 日期 20041231  用户 admin  模块 volda04")) << run.out;
+
+  const auto shown = RunVolhost({"voucher", "--db", db, "01", "20041200000003"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, run.out) << "VOLDA09 prints what volhost voucher prints";
+
+  auto byUser = unattended;
+  byUser.insert(byUser.end(), {"--user", "li"});
+  const auto second = RunVolhost(byUser);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(Contains(second.out, "凭证 01-20041200000004")) << second.out;
+  EXPECT_TRUE(Contains(second.out, "制单 li")) << second.out;
+}
+
+TEST_F(VolhostTest, AttendedStartWithoutADisplayIsRefused) {
+  const std::string db = NewLedger(true);
+  const auto result = RunVolhost({"run", "VOLDA28", "--db", db, "--headless"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(Contains(result.err, "headless")) << result.err;
+  EXPECT_EQ(RunVolhost({"voucher", "--db", db, "01", "20041200000003"}).exitCode, 1)
+      << "nothing was generated";
+}
+
+TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
+  const std::string db = NewLedger(true);
+  const std::map<std::string, std::string> path{{"VOLHOST_PLUGIN_PATH", VOLHOST_TEST_PLUGIN_DIR}};
+  const std::vector<std::string> base{"run",    "VOLTESTPLUG", "--db",      db,    "--headless",
+                                      "--text", "form",        "--receive", "X=hi"};
+  auto result = RunVolhost(base, path);
+  EXPECT_EQ(result.err, "[100001000] hi/2004/admin\n") << "the ledger's parameters";
+  auto overridden = base;
+  overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
+  result = RunVolhost(overridden, path);
+  EXPECT_EQ(result.err, "[100001000] hi/2099/li\n");
+  overridden.insert(overridden.end(), {"--param", "7:CFA002="});
+  result = RunVolhost(overridden, path);
+  EXPECT_EQ(result.err, "[100001000] hi//li\n") << "the last setting wins, even an empty one";
+}
+
+}  // namespace

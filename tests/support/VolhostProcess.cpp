@@ -1,0 +1,36 @@
+#include "support/VolhostProcess.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace testsupport {
+
+std::string VolhostPath() { return std::string(VOLHOST_TEST_BIN_DIR) + "/volhost"; }
+
+ProcessResult RunVolhost(const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& environment, int timeoutMs) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : environment)
+    env.insert(QString::fromStdString(name), QString::fromStdString(value));
+  process.setProcessEnvironment(env);
+  QStringList arguments;
+  for (const auto& arg : args) arguments << QString::fromStdString(arg);
+  process.start(QString::fromStdString(VolhostPath()), arguments);
+  ProcessResult result;
+  if (!process.waitForStarted(10000)) {
+    result.err = "volhost did not start: " + process.errorString().toStdString();
+    return result;
+  }
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  result.out = process.readAllStandardOutput().toStdString();
+  result.err = process.readAllStandardError().toStdString();
+  if (process.exitStatus() == QProcess::NormalExit) result.exitCode = process.exitCode();
+  return result;
+}
+
+}  // namespace testsupport
