@@ -130,7 +130,14 @@ TurDBGrid::TurDBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetMo
           });
 }
 
-TurDBGrid::~TurDBGrid() = default;
+TurDBGrid::~TurDBGrid() {
+  // The headers and the model outlive this part of the grid while the view is torn down;
+  // they must not call back into it.
+  horizontalHeader()->disconnect(this);
+  verticalHeader()->disconnect(this);
+  selectionModel()->disconnect(this);
+  model_->disconnect(this);
+}
 
 void TurDBGrid::SetDataSource(TDataSource* source) {
   source_ = source;

@@ -17,10 +17,9 @@ namespace {
 using host::FieldType;
 using host::TFieldKind;
 
-class GridTest : public ::testing::Test {
+class GridTest : public testsupport::WithTestApp, public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::TestApp();
     decoder.gateway.AddResult("from KJSNBA",
                               testsupport::FakeGateway::Texts({"ANBA001", "ANBA004", "ANBA012"},
                                                               {{"5101", "主营业务收入", "T"},

@@ -7,4 +7,10 @@ namespace testsupport {
 
 QApplication& TestApp();
 
+// A first base class for fixtures that hold widgets as members: the application exists before
+// they are made.  class MyTest : public testsupport::WithTestApp, public ::testing::Test
+struct WithTestApp {
+  WithTestApp() { TestApp(); }
+};
+
 }  // namespace testsupport
