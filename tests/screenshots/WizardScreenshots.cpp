@@ -1,0 +1,115 @@
+// Pictures of the wizard for the documentation: the real form on a ledger given by
+// VOLDA_SCREENSHOT_DB, attended, saved as PNG files into VOLDA_SCREENSHOT_DIR. Without both
+// variables there is nothing to do (scripts/screenshots.sh sets them).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "data/Names.h"
+#include "plugin/FrmVOLda28.h"
+#include "runtime/MessageSink.h"
+#include "runtime/Session.h"
+#include "runtime/db/SqliteGateway.h"
+#include "support/QtApp.h"
+
+namespace volda28 {
+namespace {
+
+// A CJK font for every text of the form, so that no character falls back to a missing glyph.
+void UseCjkFont() {
+  for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC"}) {
+    if (QFontDatabase::families().contains(QString::fromUtf8(family))) {
+      QFont font(QString::fromUtf8(family));
+      font.setPixelSize(13);
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+class WizardScreenshots : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* db = std::getenv("VOLDA_SCREENSHOT_DB");
+    const char* dir = std::getenv("VOLDA_SCREENSHOT_DIR");
+    if (!db || !dir) GTEST_SKIP() << "VOLDA_SCREENSHOT_DB and VOLDA_SCREENSHOT_DIR not set";
+    outDir_ = QString::fromLocal8Bit(dir);
+    QDir().mkpath(outDir_);
+    testsupport::TestApp();
+    UseCjkFont();
+    session_ = std::make_unique<runtime::Session>(runtime::db::OpenSqliteGateway(db),
+                                                  std::make_unique<runtime::RecordingMessageSink>(),
+                                                  /*headless=*/true);
+  }
+
+  // A form started attended and shown, on page one.
+  std::unique_ptr<TfrmVOLda28> OpenForm() {
+    auto form =
+        std::make_unique<TfrmVOLda28>(host::HostContext{session_.get(), &session_->Connection()});
+    EXPECT_TRUE(form->BeforeStart());
+    form->resize(720, 480);
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+
+  void Save(QWidget& form, const char* name) {
+    QApplication::processEvents();
+    const QString path = QDir(outDir_).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(form.grab().save(path, "PNG")) << path.toStdString();
+    std::printf("saved %s\n", path.toLocal8Bit().constData());
+  }
+
+  std::unique_ptr<runtime::Session> session_;
+  QString outDir_;
+};
+
+TEST_F(WizardScreenshots, PageOneAndPageTwoReadyAndBlocked) {
+  {
+    auto form = OpenForm();
+    ASSERT_GT(form->ADODataSet1->RecordCount(), 0) << "the ledger has no carry-forward account";
+    form->gdData->setCurrentIndex(form->gdData->model()->index(0, 0));
+    Save(*form, "wizard-page1-accounts.png");
+    QTest::mouseClick(form->btnNext, Qt::LeftButton);
+    ASSERT_EQ(form->pgBatch->ActivePageIndex(), 1);
+    EXPECT_TRUE(form->btnGenData->isEnabled()) << "page two is blocked on this ledger";
+    Save(*form, "wizard-page2-ready.png");
+  }
+  {
+    // A voucher type with manual numbering chosen before page two is entered.
+    auto manual = session_->gateway().query("select NUA001 from KJSNUA where NUA006 = :MODE",
+                                            {std::string(data::kManualNumbering)});
+    ASSERT_TRUE(manual->next()) << "the ledger has no voucher type with manual numbering";
+    const std::string code = std::get<std::string>(manual->value(0));
+    manual.reset();
+    auto form = OpenForm();
+    form->cboVoucherType->SetText(form->cboVoucherType->GetComboDisplay(code));
+    ASSERT_EQ(form->cboVoucherType->GetValue(), code);
+    QTest::mouseClick(form->btnNext, Qt::LeftButton);
+    EXPECT_FALSE(form->lbl01->isHidden());
+    Save(*form, "wizard-page2-blocked-manual-numbering.png");
+  }
+  {
+    // An unposted voucher in the open period, written in a transaction that is rolled back.
+    host::Gateway& gateway = session_->gateway();
+    gateway.begin();
+    gateway.execute(
+        "insert into KJSNDA (NDA001, NDA002, NDA003, NDA011) values (:NDA001,"
+        " :NDA002, :NDA003, :NDA011)",
+        {std::string("01"), std::string("UNPOSTED01"), std::string("20041215"), std::string("F")});
+    auto form = OpenForm();
+    QTest::mouseClick(form->btnNext, Qt::LeftButton);
+    EXPECT_FALSE(form->lbl02->isHidden());
+    Save(*form, "wizard-page2-blocked-unposted.png");
+    form.reset();
+    gateway.rollback();
+  }
+}
+
+}  // namespace
+}  // namespace volda28
