@@ -383,6 +383,10 @@ class Translator {
   void ReadSelectList() {
     std::size_t i = 1;
     if (IsWordAt(i, "DISTINCT") || IsWordAt(i, "ALL")) ++i;
+    if (IsWordAt(i, "TOP")) {  // SQL Server's TOP n or TOP (n) [PERCENT]
+      i = IsOpAt(i + 1, "(") ? Closing(i + 1) + 1 : i + 2;
+      if (IsWordAt(i, "PERCENT")) ++i;
+    }
     std::vector<std::pair<std::size_t, std::size_t>> items;
     std::size_t begin = i;
     int depth = 0;
