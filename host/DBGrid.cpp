@@ -122,6 +122,13 @@ TurDBGrid::TurDBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetMo
       const TField* field = model_->FieldAt(column);
       setColumnWidth(column, field->DisplayWidth * charWidth + 8);
     }
+    // The dataset's current record is the grid's active row.
+    const TDataSet* dataSet = model_->DataSet();
+    if (dataSet != nullptr && dataSet->RecNo() >= 0) {
+      selectionModel()->setCurrentIndex(
+          model_->index(dataSet->RecNo(), 0),
+          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
   });
   // The selected row is the dataset's current record.
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -86,7 +86,7 @@ void TurDateEdit::SetBorderColor(const QColor& color) {
 bool TurDateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() == Qt::NoModifier && VirtualKeyOf(key->key()) == HotKey) {
+    if (HotKey != 0 && key->modifiers() == Qt::NoModifier && VirtualKeyOf(key->key()) == HotKey) {
       // Taken here, so the form does not see the same key again.
       key->accept();
       emit lookupRequested(static_cast<quint16>(HotKey));

@@ -92,6 +92,10 @@ TEST_F(ControlsTest, DateEditHotKeyAndButtonAskForTheLookup) {
   QTest::keyClick(edit.Editor(), Qt::Key_F3);
   EXPECT_EQ(lookups.count(), 2);
 
+  edit.HotKey = 0;  // no hot key
+  QTest::keyClick(edit.Editor(), Qt::Key_A);
+  EXPECT_EQ(lookups.count(), 2);
+
   edit.Button()->click();
   EXPECT_EQ(dialogs.count(), 1);
   EXPECT_EQ(lookups.count(), 2);

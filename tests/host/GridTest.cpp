@@ -125,8 +125,15 @@ TEST_F(GridTest, ReopeningTheDataSetRefreshesTheRows) {
   dataSet.Open();
   ASSERT_EQ(grid.model()->rowCount(), 1);
   EXPECT_EQ(Cell(0, 1).toStdString(), "营业外支出");
-  grid.selectRow(0);
-  EXPECT_EQ(dataSet.RecNo(), 0);
+}
+
+TEST_F(GridTest, TheActiveRowIsTheCurrentRecord) {
+  OpenGrid();
+  EXPECT_EQ(grid.currentIndex().row(), 0);
+  grid.selectRow(2);
+  EXPECT_EQ(dataSet.RecNo(), 2);
+  EXPECT_EQ(grid.model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+  EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), QString());
 }
 
 TEST_F(GridTest, PaintingRunsTheCellAndTitleEventsWithTheirRecord) {
