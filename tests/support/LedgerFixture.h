@@ -19,10 +19,10 @@ namespace testsupport {
 // A chart-of-accounts row. Defaults: a carry-forward income account (class 5, credit-normal)
 // without auxiliary accounting.
 struct Account {
-  std::string code;
-  std::string name;
-  std::string profitAccount;  // NBA031
-  int normalDirection = -1;   // NBA008
+  std::string code{};
+  std::string name{};
+  std::string profitAccount{};  // NBA031
+  int normalDirection = -1;     // NBA008
   std::string accountClass = "5";
   std::string carryForward = "T";  // NBA030
   std::string nba009 = "2";
@@ -34,7 +34,7 @@ struct Account {
 // A balance row of one period. Amounts in local currency; the row's currency amounts default
 // to the local ones.
 struct Balance {
-  std::string account;
+  std::string account{};
   std::string year = "2004";
   std::string period = "01";
   double debit = 0;
@@ -44,7 +44,7 @@ struct Balance {
   double foreignCredit = -1;
   double quantityDebit = 0;
   double quantityCredit = 0;
-  std::string employee, department, customer, supplier, project;
+  std::string employee{}, department{}, customer{}, supplier{}, project{};
 };
 
 // A voucher header as the ledger holds it.
