@@ -18,11 +18,12 @@ constexpr int kScaleDigits = 9;
 // Inputs stay below 1e19 so that a sum of very many of them still fits 128 bits.
 constexpr double kLargestInput = 1e19;
 
+// SQLite hands out this state zero-filled, so every member starts as 0 / false.
 struct SumState {
-  Scaled total = 0;
-  bool any = false;         // a non-NULL row was summed
-  bool allIntegers = true;  // every summed value was an integer
-  bool failed = false;
+  Scaled total;
+  bool any;      // a non-NULL row was summed
+  bool anyReal;  // a summed value was a real
+  bool failed;
 };
 
 // The decimal value of a real: its shortest round-trip text, rounded half away from zero at
@@ -68,7 +69,7 @@ bool ReadValue(sqlite3_context* context, sqlite3_value* arg, SumState& state, Sc
         state.failed = true;
         return false;
       }
-      state.allIntegers = false;
+      state.anyReal = true;
       out = ScaleReal(value);
       return true;
     }
@@ -124,7 +125,7 @@ void SumFinal(sqlite3_context* context) {
   SumState* state = State(context, false);
   if (!state || !state->any) return sqlite3_result_null(context);
   if (state->failed) return;
-  if (state->allIntegers) {
+  if (!state->anyReal) {
     Scaled whole = state->total / kScale;
     if (whole >= INT64_MIN && whole <= INT64_MAX)
       return sqlite3_result_int64(context, static_cast<sqlite3_int64>(whole));

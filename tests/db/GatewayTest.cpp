@@ -1,0 +1,189 @@
+#include <filesystem>
+
+#include "DbFixture.h"
+#include "data/Statements.h"
+#include "host/Errors.h"
+
+namespace dbtest {
+namespace {
+
+using host::FieldType;
+
+class Gateway : public LedgerTest {
+ protected:
+  void InsertType(const std::string& code) {
+    db_->execute("insert into KJSNUA (NUA001, NUA002) values (:A, :B)", {code, "type " + code});
+  }
+  std::int64_t Count(const std::string& table, host::Gateway& db) {
+    auto cursor = db.query("select count(*) from " + table);
+    cursor->next();
+    return std::get<std::int64_t>(cursor->value(0));
+  }
+};
+
+TEST_F(Gateway, MissingFileIsAnErrorAndIsNotCreated) {
+  const std::string missing = (dir_ / "missing.sqlite").string();
+  try {
+    runtime::db::OpenSqliteGateway(missing);
+    FAIL() << "opened a missing ledger";
+  } catch (const host::DbError& e) {
+    EXPECT_EQ(std::string(e.what()), "Ledger database not found: " + missing);
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  runtime::db::SqliteOptions create;
+  create.create = true;
+  EXPECT_NO_THROW(runtime::db::OpenSqliteGateway(missing, create));
+  EXPECT_TRUE(std::filesystem::exists(missing));
+}
+
+struct FieldCase {
+  const char* select;
+  FieldType type;
+  int dataSize;
+};
+
+class Fields : public Gateway, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(Fields, TypeAndDataSize) {
+  db_->execute("insert into KJSNDA (NDA001, NDA002, NDA004, NDA007) values ('01', '1', 3, 1500)");
+  auto cursor = db_->query(GetParam().select);
+  ASSERT_EQ(cursor->fields().size(), 1u);
+  EXPECT_EQ(cursor->fields()[0].type, GetParam().type) << GetParam().select;
+  EXPECT_EQ(cursor->fields()[0].dataSize, GetParam().dataSize) << GetParam().select;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selects, Fields,
+    ::testing::Values(
+        FieldCase{"select NDA002 from KJSNDA", FieldType::Text, 15},
+        FieldCase{"select MAXNO = max(NDA002) from KJSNDA", FieldType::Text, 15},
+        FieldCase{"select min(A.NDA001) AS M from KJSNDA A where 1 = 0", FieldType::Text, 3},
+        FieldCase{"select NDA004 from KJSNDA", FieldType::Integer, 4},
+        FieldCase{"select NDA007 from KJSNDA", FieldType::Float, 8},
+        FieldCase{"select sum(NDA004) AS S from KJSNDA", FieldType::Float, 8},
+        FieldCase{"select 1", FieldType::Integer, 4},
+        FieldCase{"select 'abc' AS X", FieldType::Text, 4},
+        FieldCase{"select NDA004 * 2 AS X from KJSNDA", FieldType::Integer, 4},  // first row
+        FieldCase{"select NDA003 from KJSNDA", FieldType::Text, 9}));
+
+TEST_F(Gateway, ValuesFollowTheFieldType) {
+  db_->execute(
+      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA004, NDA007) values ('01', '1', NULL, 3, "
+      "1500)");
+  auto cursor = db_->query("select NDA007, NDA004, NDA003, NDA002 from KJSNDA");
+  ASSERT_TRUE(cursor->next());
+  EXPECT_EQ(std::get<double>(cursor->value(0)), 1500.0);  // stored as the integer 1500
+  EXPECT_EQ(std::get<std::int64_t>(cursor->value(1)), 3);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(cursor->value(2)));
+  EXPECT_EQ(std::get<std::string>(cursor->value(3)), "1");
+  EXPECT_FALSE(cursor->next());
+  EXPECT_FALSE(cursor->next());
+}
+
+TEST_F(Gateway, WorkTableBelongsToItsConnection) {
+  db_->execute(data::kCreateWorkTable);
+  auto other = OpenAnother();
+  EXPECT_THROW(other->query("select NDB001 from #TMPNDB"), host::DbError);
+  // The other connection has a working table of its own, and dropping it leaves ours.
+  other->execute(data::kDropWorkTableIfExists);
+  other->execute(data::kCreateWorkTable);
+  other->execute("insert into #TMPNDB (NDB001, NDB002, NDB003) values (:A, :B, :C)",
+                 {"01", "1", "001"});
+  other->execute(data::kDropWorkTable);
+  EXPECT_EQ(Count("#TMPNDB", *db_), 0);
+  db_->execute(data::kDropWorkTableIfExists);
+  EXPECT_THROW(db_->query("select NDB001 from #TMPNDB"), host::DbError);
+}
+
+TEST_F(Gateway, RollbackRestoresCommitPublishes) {
+  db_->begin();
+  EXPECT_TRUE(db_->inTransaction());
+  InsertType("01");
+  db_->rollback();
+  EXPECT_FALSE(db_->inTransaction());
+  EXPECT_EQ(Count("KJSNUA", *db_), 0);
+
+  db_->begin();
+  InsertType("02");
+  EXPECT_THROW(db_->begin(), host::DbError);  // no nested transactions
+  db_->commit();
+  auto other = OpenAnother();
+  EXPECT_EQ(Count("KJSNUA", *other), 1);
+
+  EXPECT_THROW(db_->commit(), host::DbError);
+  EXPECT_NO_THROW(db_->rollback());  // nothing open: nothing to undo
+}
+
+TEST_F(Gateway, SecondWriterWaitsThenIsBusy) {
+  db_->begin();
+  InsertType("01");
+  auto other = OpenAnother(150);
+  EXPECT_THROW(other->begin(), host::BusyError);
+  EXPECT_FALSE(other->inTransaction());
+  EXPECT_THROW(other->execute("insert into KJSNUA (NUA001) values ('02')"), host::BusyError);
+  EXPECT_EQ(Count("KJSNUA", *other), 0);  // readers go on meanwhile
+  db_->commit();
+  EXPECT_NO_THROW(other->begin());
+  other->rollback();
+}
+
+TEST_F(Gateway, DatabaseErrorsByKind) {
+  InsertType("01");
+  EXPECT_THROW(InsertType("01"), host::DuplicateKeyError);
+  try {
+    db_->query("select X from NOSUCHTABLE where X = :A", {"secret-value"});
+    FAIL();
+  } catch (const host::DbError& e) {
+    std::string message = e.what();
+    EXPECT_EQ(e.state(), "42S02");
+    EXPECT_NE(message.find("no such table"), std::string::npos) << message;
+    EXPECT_NE(message.find("select X from NOSUCHTABLE"), std::string::npos) << message;
+    EXPECT_EQ(message.find("secret-value"), std::string::npos) << message;  // values stay out
+  }
+  EXPECT_THROW(db_->execute("insert into KJSNUA (NUA001, NUA002) values (:A, :B)", {"03"}),
+               host::DbError);
+  EXPECT_THROW(db_->execute("insert into KJSNUA (NUA001) values (NULL)"), host::DbError);
+}
+
+TEST_F(Gateway, StatementsComeFromTheCache) {
+  auto& sqlite = dynamic_cast<runtime::db::SqliteGateway&>(*db_);
+  InsertType("01");
+  const std::size_t prepared = sqlite.statementsPrepared();
+  InsertType("02");
+  InsertType("03");
+  EXPECT_EQ(sqlite.statementsPrepared(), prepared);
+
+  // The same text open twice at once: each cursor has its own statement and values.
+  const char* select = "select NUA001 from KJSNUA where NUA001 >= :A order by NUA001";
+  auto first = db_->query(select, {"02"});
+  auto second = db_->query(select, {"03"});
+  ASSERT_TRUE(first->next());
+  ASSERT_TRUE(second->next());
+  EXPECT_EQ(std::get<std::string>(first->value(0)), "02");
+  EXPECT_EQ(std::get<std::string>(second->value(0)), "03");
+  ASSERT_TRUE(first->next());
+  EXPECT_EQ(std::get<std::string>(first->value(0)), "03");
+  first.reset();
+  second.reset();
+  const std::size_t afterBoth = sqlite.statementsPrepared();
+  auto again = db_->query(select, {"01"});  // reset and rebound, from the cache
+  int rows = 0;
+  while (again->next()) ++rows;
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(sqlite.statementsPrepared(), afterBoth);
+}
+
+TEST_F(Gateway, CursorOutlivesItsGateway) {
+  InsertType("01");
+  InsertType("02");
+  auto cursor = db_->query("select NUA001 from KJSNUA order by NUA001");
+  db_.reset();
+  ASSERT_TRUE(cursor->next());
+  EXPECT_EQ(std::get<std::string>(cursor->value(0)), "01");
+  ASSERT_TRUE(cursor->next());
+  EXPECT_FALSE(cursor->next());
+}
+
+}  // namespace
+}  // namespace dbtest
