@@ -86,11 +86,12 @@ void Session::SetReceiveValue(const std::string& name, const std::string& value)
 std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
-  auto cursor = gateway_->query(
-      "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key});
-  if (!cursor->next()) return {};
-  const auto* value = std::get_if<std::string>(&cursor->value(0));
-  return value ? *value : std::string();
+  host::TDataSet value;
+  value.LoadFromCursor(*gateway_->query(
+      "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+  if (value.IsEmpty()) return {};
+  value.First();
+  return value.Fields(0).AsString();
 }
 
 std::string Session::GetReceiveValue(const std::string& name) {

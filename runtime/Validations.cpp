@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "data/Names.h"
+#include "host/DataSet.h"
 #include "host/Errors.h"
 
 namespace runtime {
@@ -17,29 +18,20 @@ bool SameName(const std::string& a, const std::string& b) {
 // Field names are only matched against the result's columns, never put into SQL.
 std::string FirstRowFields(host::Gateway& gateway, const std::string& id, const std::string& select,
                            const host::ParamRow& params, const host::TextList& fields) {
-  auto cursor = gateway.query(select, params);
-  const auto& columns = cursor->fields();
-  std::vector<std::size_t> picked;
+  host::TDataSet result;
+  result.LoadFromCursor(*gateway.query(select, params));
+  std::vector<host::TField*> picked;
   for (const auto& name : fields) {
-    std::size_t i = 0;
-    while (i < columns.size() && !SameName(columns[i].name, name)) ++i;
-    if (i == columns.size()) throw host::HostError("Validation " + id + " has no field " + name);
-    picked.push_back(i);
+    host::TField* field = result.FindField(name);
+    if (field == nullptr) throw host::HostError("Validation " + id + " has no field " + name);
+    picked.push_back(field);
   }
-  if (!cursor->next()) return {};
-  std::string result;
-  for (std::size_t k = 0; k < picked.size(); ++k) {
-    if (k > 0) result += "-";
-    const auto& value = cursor->value(picked[k]);
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      result += *text;
-    } else if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-      result += std::to_string(*whole);
-    } else if (const auto* real = std::get_if<double>(&value)) {
-      result += QString::number(*real, 'g', 15).toStdString();
-    }
-  }
-  return result;
+  if (result.IsEmpty()) return {};
+  result.First();
+  std::string text;
+  for (std::size_t k = 0; k < picked.size(); ++k)
+    text += (k > 0 ? "-" : "") + picked[k]->AsString();
+  return text;
 }
 
 std::string PeriodEnd(host::Gateway& gateway, const host::TextList& values,
@@ -62,15 +54,14 @@ std::string UnpostedVoucher(host::Gateway& gateway, const ParameterReader& param
     first = year + period + "01";
     last = year + period + "31";
   } else {
-    auto cursor = gateway.query(
+    host::TDataSet periods;
+    periods.LoadFromCursor(*gateway.query(
         "select NAB003,NAB004 from KJSNAB where NAB001 = :NAB001 and NAB002 = :NAB002",
-        {year, period});
-    if (!cursor->next()) return {};  // no such period: it holds no voucher
-    const auto* from = std::get_if<std::string>(&cursor->value(0));
-    const auto* to = std::get_if<std::string>(&cursor->value(1));
-    if (from == nullptr || to == nullptr) return {};
-    first = *from;
-    last = *to;
+        {year, period}));
+    if (periods.IsEmpty()) return {};  // no such period: it holds no voucher
+    periods.First();
+    first = periods.Fields(0).AsString();
+    last = periods.Fields(1).AsString();
   }
   return FirstRowFields(gateway, data::kValidateUnposted,
                         "select NDA001,NDA002,NDA003 from KJSNDA"
