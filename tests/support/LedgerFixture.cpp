@@ -52,9 +52,10 @@ std::string MakeTempDir() {
 
 }  // namespace
 
-LedgerFixture::LedgerFixture() : dir_(MakeTempDir()), path_(dir_ + "/ledger.db") {
+LedgerFixture::LedgerFixture(Contents contents) : dir_(MakeTempDir()), path_(dir_ + "/ledger.db") {
   runtime::db::CreateSqliteLedger(path_, false);
   db_ = runtime::db::OpenSqliteGateway(path_);
+  if (contents == Contents::kTablesOnly) return;
   const std::vector<std::pair<std::string, std::string>> ledger = {
       {"CFA002", "2004"}, {"CFA003", "01"},  {"CFA005", "T"}, {"CFA008", "F"}, {"CFA020", "F"},
       {"CAA003", "/"},    {"CAA004", "RMB"}, {"CAA011", "2"}, {"CAA015", "4"}};
@@ -71,6 +72,22 @@ LedgerFixture::~LedgerFixture() {
 
 void LedgerFixture::Exec(const std::string& sql, const host::ParamRow& params) {
   db_->execute(sql, params);
+}
+
+void LedgerFixture::ExecScript(const std::string& script) {
+  std::istringstream lines(script);
+  std::string line, statement;
+  while (std::getline(lines, line)) {
+    if (line.rfind("--", 0) == 0) continue;
+    statement += line + "\n";
+    const std::size_t end = line.find_last_not_of(" \t\r");
+    if (end != std::string::npos && line[end] == ';') {
+      statement.erase(statement.find_last_of(';'));
+      Exec(statement);
+      statement.clear();
+    }
+  }
+  if (statement.find_first_not_of(" \t\r\n") != std::string::npos) Exec(statement);
 }
 
 void LedgerFixture::SetParameter(int node, const std::string& key, const std::string& value) {

@@ -74,10 +74,11 @@ struct VoucherLine {
 
 class LedgerFixture {
  public:
-  // A new ledger: open period 2004/01, calendar months, separator "/", local currency RMB,
-  // price decimals 2, rate decimals 4, user U01, and the default voucher type "02" 转账凭证
-  // numbered by month (mode 2).
-  LedgerFixture();
+  enum class Contents { kStandard, kTablesOnly };
+  // A new ledger. Standard contents: open period 2004/01, calendar months, separator "/",
+  // local currency RMB, price decimals 2, rate decimals 4, user U01, and the default voucher
+  // type "02" 转账凭证 numbered by month (mode 2).
+  explicit LedgerFixture(Contents contents = Contents::kStandard);
   ~LedgerFixture();
   LedgerFixture(const LedgerFixture&) = delete;
   LedgerFixture& operator=(const LedgerFixture&) = delete;
@@ -86,6 +87,9 @@ class LedgerFixture {
   // A connection of the test's own, for setting up and checking.
   host::Gateway& db() { return *db_; }
   void Exec(const std::string& sql, const host::ParamRow& params = {});
+  // Runs a script of statements, each ending with ";" at the end of a line; lines starting
+  // with "--" are comments.
+  void ExecScript(const std::string& script);
 
   void SetParameter(int node, const std::string& key, const std::string& value);
   void AddAccount(const Account& account);

@@ -1,0 +1,76 @@
+// Regression vouchers: each case of tests/golden fills a ledger, volhost runs the
+// carry-forward unattended on it, and the voucher it made must print exactly as recorded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/LedgerFixture.h"
+#include "support/VolhostProcess.h"
+
+namespace volda28 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The voucher date named on the script's first line, "-- date: YYYYMMDD".
+std::string DateOf(const std::string& script) {
+  const std::string tag = "-- date: ";
+  if (script.rfind(tag, 0) != 0) return {};
+  return script.substr(tag.size(), 8);
+}
+
+std::vector<std::string> Vouchers(testsupport::LedgerFixture& ledger) {
+  std::vector<std::string> keys;
+  auto cursor = ledger.db().query("select NDA001, NDA002 from KJSNDA order by NDA001, NDA002");
+  while (cursor->next())
+    keys.push_back(std::get<std::string>(cursor->value(0)) + " " +
+                   std::get<std::string>(cursor->value(1)));
+  return keys;
+}
+
+class GoldenVoucher : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenVoucher, PrintsAsRecorded) {
+  const fs::path folder = fs::path(VOLDA_SOURCE_DIR) / "tests" / "golden" / GetParam();
+  const std::string script = ReadFile(folder / "ledger.sql");
+  const std::string date = DateOf(script);
+  ASSERT_EQ(date.size(), 8u) << "ledger.sql names no date";
+
+  testsupport::LedgerFixture ledger(testsupport::LedgerFixture::Contents::kTablesOnly);
+  ledger.ExecScript(script);
+  const std::vector<std::string> before = Vouchers(ledger);
+
+  const auto run = testsupport::RunVolhost({"run", "VOLDA28", "--db", ledger.path(), "--receive",
+                                            "_Parent=GOLDEN", "--receive", "_ParamValue1=" + date,
+                                            "--headless"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  std::vector<std::string> made;
+  for (const std::string& key : Vouchers(ledger))
+    if (std::find(before.begin(), before.end(), key) == before.end()) made.push_back(key);
+  ASSERT_EQ(made.size(), 1u);
+  const std::string type = made[0].substr(0, made[0].find(' '));
+  const std::string number = made[0].substr(made[0].find(' ') + 1);
+  ledger.ExpectBalanced(type, number);
+
+  const auto printed = testsupport::RunVolhost({"voucher", "--db", ledger.path(), type, number});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  EXPECT_EQ(printed.out, ReadFile(folder / "expected.txt"))
+      << "to accept this printout, write it to " << (folder / "expected.txt").string();
+  EXPECT_EQ(run.out, printed.out) << "VOLDA09 shows the same voucher";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenVoucher,
+                         ::testing::Values("income_expense", "currency_quantity_auxiliary"));
+
+}  // namespace
+}  // namespace volda28
