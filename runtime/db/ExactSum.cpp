@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/Errors.h"
@@ -18,7 +19,7 @@ constexpr int kScaleDigits = 9;
 // Inputs stay below 1e19 so that a sum of very many of them still fits 128 bits.
 constexpr double kLargestInput = 1e19;
 
-// SQLite hands out this state zero-filled, so every member starts as 0 / false.
+// SQLite hands out the state's memory zero-filled: every member starts as 0 / false.
 struct SumState {
   Scaled total;
   bool any;      // a non-NULL row was summed
@@ -80,12 +81,28 @@ bool ReadValue(sqlite3_context* context, sqlite3_value* arg, SumState& state, Sc
   }
 }
 
-SumState* State(sqlite3_context* context, bool create) {
-  return static_cast<SumState*>(sqlite3_aggregate_context(context, create ? sizeof(SumState) : 0));
-}
+// The state lives in SQLite's aggregate memory, which is aligned for 8 bytes only: it is
+// copied in and out rather than used in place.
+class StateRef {
+ public:
+  StateRef(sqlite3_context* context, bool create)
+      : raw_(sqlite3_aggregate_context(context, create ? sizeof(SumState) : 0)) {
+    if (raw_) std::memcpy(&state_, raw_, sizeof state_);
+  }
+  ~StateRef() {
+    if (raw_) std::memcpy(raw_, &state_, sizeof state_);
+  }
+  explicit operator bool() const { return raw_ != nullptr; }
+  SumState* operator->() { return &state_; }
+  SumState& operator*() { return state_; }
+
+ private:
+  void* raw_;
+  SumState state_{};
+};
 
 void SumStep(sqlite3_context* context, int, sqlite3_value** argv) {
-  SumState* state = State(context, true);
+  StateRef state(context, true);
   if (!state) return sqlite3_result_error_nomem(context);
   if (state->failed) return;
   Scaled value = 0;
@@ -95,7 +112,7 @@ void SumStep(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void SumDiffStep(sqlite3_context* context, int, sqlite3_value** argv) {
-  SumState* state = State(context, true);
+  StateRef state(context, true);
   if (!state) return sqlite3_result_error_nomem(context);
   if (state->failed) return;
   // a - b is NULL when either is: such a row does not count.
@@ -122,7 +139,7 @@ std::string DecimalText(Scaled value) {
 }
 
 void SumFinal(sqlite3_context* context) {
-  SumState* state = State(context, false);
+  StateRef state(context, false);
   if (!state || !state->any) return sqlite3_result_null(context);
   if (state->failed) return;
   if (!state->anyReal) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "host/Errors.h"
 #include "runtime/db/ColumnType.h"
 #include "runtime/db/SqliteErrors.h"

@@ -1,5 +1,7 @@
 #include "runtime/db/WriteRules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
