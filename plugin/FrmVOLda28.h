@@ -11,6 +11,7 @@
 #include "host/Connection.h"
 #include "host/Controls.h"
 #include "host/Forms.h"
+#include "wizard/ScopedAction.h"
 
 namespace volda28 {
 
@@ -101,6 +102,9 @@ class TfrmVOLda28 : public host::TfrmBatch {
  private:
   void BuildLayout();
   void BuildAccountList();  // fields and grid of the account list
+  // Detaches the account list's events from the form before the form's bases go: hiding the
+  // dialog on destruction repaints the grid.
+  ScopedAction FDetachAccountList;
 
   // Private fields, in declaration order.
  public:

@@ -1,6 +1,7 @@
 // The account list of page one: the carry-forward accounts with their profit accounts, the
 // auxiliary items of both, and the grid that shows them.
 #include <QLayout>
+#include <QPointer>
 #include <QStyle>
 
 #include "data/Statements.h"
@@ -99,6 +100,20 @@ void TfrmVOLda28::BuildAccountList() {
                                     host::GridTitleImageAttributes& attributes) {
     Guard([&] { gdDataCalcTitleImage(sender, field, attributes); });
   };
+
+  FDetachAccountList = ScopedAction([grid = QPointer<host::TurDBGrid>(gdData),
+                                     dataSet = QPointer<host::TADODataSet>(ADODataSet1)] {
+    if (grid) {
+      grid->OnCalcCellColors = nullptr;
+      grid->OnCalcTitleAttributes = nullptr;
+      grid->OnCalcTitleImage = nullptr;
+    }
+    if (dataSet) {
+      dataSet->OnCalcFields = nullptr;
+      for (std::size_t i = 0; i < dataSet->FieldCount(); ++i)
+        dataSet->Fields(i).OnGetText = nullptr;
+    }
+  });
 
   if (!gdDataButton) gdDataButton = gdData->CornerButton();
   if (gdDataButton) {
