@@ -19,6 +19,7 @@ using testsupport::LedgerSession;
 class AllOrNothing : public ::testing::Test {
  protected:
   void SetUp() override {
+    testsupport::TestApp();
     ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
     ledger.AddAccount({.code = "5101", .profitAccount = "3131"});
     ledger.AddAccount({.code = "5102", .profitAccount = "3131"});
@@ -91,6 +92,21 @@ TEST_F(AllOrNothing, ARateTheDatabaseRefusesLeavesTheLedgerAsItWas) {
   EXPECT_THROW(form->Go(), host::NumericOverflowError);
   EXPECT_EQ(ledger.Dump(), before);
   EXPECT_TRUE(run.session().messages().empty());
+}
+
+TEST_F(AllOrNothing, AVoucherTypeWithoutNumberingModeWritesNothing) {
+  ledger.Exec("update KJSNUA set NUA006 = 'X' where NUA001 = '02'");
+  const std::string before = ledger.Dump();
+  LedgerSession run(ledger);
+  auto form = testsupport::MakeForm(run);
+  ASSERT_TRUE(form->BeforeStart());
+  try {
+    form->Go();
+    FAIL() << "no error";
+  } catch (const host::HostError& e) {
+    EXPECT_STREQ(e.what(), "Voucher type has no valid numbering mode: 'X'");
+  }
+  EXPECT_EQ(ledger.Dump(), before);
 }
 
 TEST_F(AllOrNothing, FiveHundredBalanceRowsAttendedAreRefusedWithTheirCount) {

@@ -131,6 +131,15 @@ TEST_F(GenerationPaths, FiveHundredBalanceRowsUnattendedReachTheCaller) {
   EXPECT_EQ(Executions("insert"), 0);
 }
 
+TEST_F(GenerationPaths, NumberingRefusesNamesThatAreNotPlainIdentifiers) {
+  for (const auto& [table, column] : std::vector<std::pair<std::string, std::string>>{
+           {"KJSNDA where 1=1 --", "NDA002"}, {"KJSNDA", "NDA002)"}, {"", "NDA002"}}) {
+    EXPECT_THROW(form->GetNewVoucherNo(table, column, "2", "", "20040531", "02"), host::HostError)
+        << table << " / " << column;
+  }
+  EXPECT_TRUE(decoder.gateway.queried.empty());
+}
+
 // The numbering answers: mode 2, no prefix, no number yet.
 class NumberTaken : public GenerationPaths {
  protected:
