@@ -50,6 +50,13 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   if (request.headless) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QuietQtMessages);
+  } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // Qt would abort the process without a window system; say what to do instead.
+    std::cerr << "error: no display for the window; run with --headless or under xvfb-run"
+              << std::endl;
+    return 1;
   }
   QApplication application(argc, argv);
   try {

@@ -149,6 +149,12 @@ TEST_F(VolhostTest, AttendedStartWithoutADisplayIsRefused) {
   EXPECT_TRUE(Contains(result.err, "headless")) << result.err;
   EXPECT_EQ(RunVolhost({"voucher", "--db", db, "01", "20041200000003"}).exitCode, 1)
       << "nothing was generated";
+
+  const auto noDisplay =
+      RunVolhost({"run", "VOLDA28", "--db", db},
+                 {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+  EXPECT_EQ(noDisplay.exitCode, 1);
+  EXPECT_TRUE(Contains(noDisplay.err, "no display")) << noDisplay.err;
 }
 
 TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
