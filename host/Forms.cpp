@@ -63,7 +63,8 @@ TfrmRadical::TfrmRadical(const HostContext& context, QWidget* parent)
 TfrmRadical::~TfrmRadical() = default;
 
 QObject* TfrmRadical::GetDataModule() { return nullptr; }
-bool TfrmRadical::BeforeStart() { return true; }
+// A form without a database connection cannot start.
+bool TfrmRadical::BeforeStart() { return ADOCon != nullptr; }
 void TfrmRadical::SetDataPhase(int) {}
 void TfrmRadical::AfterStart() {}
 void TfrmRadical::OpenF2Window(quint16&, QWidget*) {}

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Numeric, Writes,
     ::testing::Values(WriteCase{"NUMERIC(14,4)", 1234.56785, Outcome::Stored, 1234.5679},
                       WriteCase{"NUMERIC(14,4)", -1234.56785, Outcome::Stored, -1234.5679},
+                      WriteCase{"NUMERIC(14,4)", 2.00005, Outcome::Stored, 2.0001},
                       WriteCase{"NUMERIC(14,4)", 1234.56784, Outcome::Stored, 1234.5678},
                       WriteCase{"NUMERIC(14,2)", 1234.565, Outcome::Stored, 1234.57},
                       WriteCase{"NUMERIC(14,4)", S("1234.56785"), Outcome::Stored, 1234.5679},

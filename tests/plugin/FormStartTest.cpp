@@ -129,6 +129,19 @@ TEST_F(FormStart, AttendedStartShowsPageOneWithDefaults) {
   EXPECT_FALSE(f.IsClosed());
 }
 
+TEST_F(FormStart, ARefusedBaseStartReadsNothingAndRunsNoQuery) {
+  // The host's base form refuses to start without a connection.
+  host::HostContext noConnection = decoder.Context();
+  noConnection.connection = nullptr;
+  TfrmVOLda28 refused(noConnection);
+  EXPECT_FALSE(refused.BeforeStart());
+  EXPECT_TRUE(decoder.receivedAsked.empty());
+  EXPECT_TRUE(decoder.sqlData.empty());
+  EXPECT_TRUE(decoder.gateway.queried.empty());
+  EXPECT_EQ(refused.txtMonth->Text(), "");
+  EXPECT_EQ(refused.cboVoucherType->ItemCount(), 0);
+}
+
 TEST_F(FormStart, WithoutADefaultTypeNothingIsPreselected) {
   VoucherTypes({{"01", "记账凭证"}}, "");
   ASSERT_TRUE(Form().BeforeStart());

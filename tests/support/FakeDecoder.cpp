@@ -20,6 +20,7 @@ std::string FakeDecoder::GetInfo(int node, const std::string& key) {
 }
 
 std::string FakeDecoder::GetReceiveValue(const std::string& name) {
+  receivedAsked.push_back(name);
   auto it = received.find(name);
   return it == received.end() ? std::string() : it->second;
 }

@@ -66,6 +66,7 @@ class FakeDecoder : public host::TurDECoder {
   std::vector<Confirmation> confirmations;
   std::vector<Put> puts;
   std::vector<host::SqlStatement> sqlData;  // each GetSQLData select
+  std::vector<std::string> receivedAsked;   // each GetReceiveValue name
   int setGridCalls = 0;
   int editFixFieldCalls = 0;
 
