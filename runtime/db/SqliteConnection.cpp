@@ -33,7 +33,8 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
   if (!options.create && !inMemory && !std::filesystem::exists(path))
     throw host::DbError("Ledger database not found: " + path, "08001");
   int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags,
+                           options.vfs.empty() ? nullptr : options.vfs.c_str());
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close_v2(db_);

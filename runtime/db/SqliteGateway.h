@@ -15,6 +15,8 @@ struct SqliteOptions {
   int busyTimeoutMs = 15000;
   // Create the file when it is missing; otherwise a missing file is an error.
   bool create = false;
+  // The registered SQLite file system (VFS) to open the file with; empty: the default one.
+  std::string vfs;
 };
 
 class SqliteConnection;
