@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
 #include "host/Errors.h"
 #include "runtime/db/ColumnType.h"
+#include "runtime/db/SelectItemField.h"
 #include "runtime/db/SqliteErrors.h"
 
 namespace runtime::db {
@@ -14,22 +13,6 @@ namespace {
 
 using host::FieldInfo;
 using host::FieldType;
-using Item = SelectItem::Kind;
-
-std::optional<FieldInfo> FromColumnType(const ColumnType& type) {
-  switch (type.kind) {
-    case ColumnType::Kind::Text:
-      return FieldInfo{"", FieldType::Text, type.dataSize()};
-    case ColumnType::Kind::Integer:
-      return FieldInfo{"", FieldType::Integer, type.dataSize()};
-    case ColumnType::Kind::Decimal:
-    case ColumnType::Kind::Float:
-      return FieldInfo{"", FieldType::Float, type.dataSize()};
-    case ColumnType::Kind::Other:
-      break;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -60,53 +43,15 @@ FieldInfo SqliteCursor::describe(int column, bool haveRow) const {
     info.name = name ? name : "";
     return info;
   };
-  auto declared = [&](const ColumnRef& ref) -> std::optional<FieldInfo> {
-    if (ref.empty() || ref.table.empty()) return std::nullopt;
-    auto type = connection_->declaredType(ref.table, ref.column);
-    return type ? FromColumnType(ParseColumnType(*type)) : std::nullopt;
-  };
-
   if (const char* decl = sqlite3_column_decltype(stmt, column))
-    if (auto info = FromColumnType(ParseColumnType(decl))) return named(*info);
+    if (auto info = FieldOfColumnType(ParseColumnType(decl))) return named(*info);
 
   const auto& items = translation_->selectItems;
   if (static_cast<int>(items.size()) == sqlite3_column_count(stmt)) {
-    const SelectItem& item = items[column];
-    switch (item.kind) {
-      case Item::Sum:
-      case Item::RealLiteral:
-        return named({"", FieldType::Float, 8});
-      case Item::Count:
-      case Item::IntegerLiteral:
-        return named({"", FieldType::Integer, 4});
-      case Item::TextLiteral:
-        return named({"", FieldType::Text, item.textBytes + 1});
-      case Item::Column:
-      case Item::MaxMin:
-        if (auto info = declared(item.column)) return named(*info);
-        break;
-      case Item::Case: {
-        // The branch of the highest type decides, as in SQL Server: float, then int, then text.
-        bool real = item.caseReal, integer = item.caseInteger, text = item.caseText;
-        int textSize = 0;
-        for (const auto& ref : item.resultColumns) {
-          auto info = declared(ref);
-          if (!info) continue;
-          real |= info->type == FieldType::Float;
-          integer |= info->type == FieldType::Integer;
-          if (info->type == FieldType::Text) {
-            text = true;
-            textSize = std::max(textSize, info->dataSize);
-          }
-        }
-        if (real) return named({"", FieldType::Float, 8});
-        if (integer) return named({"", FieldType::Integer, 4});
-        if (text) return named({"", FieldType::Text, textSize});
-        break;
-      }
-      case Item::Unknown:
-        break;
-    }
+    auto declared = [&](const ColumnRef& ref) {
+      return connection_->declaredType(ref.table, ref.column);
+    };
+    if (auto info = FieldOfSelectItem(items[column], declared)) return named(*info);
   }
 
   switch (haveRow ? sqlite3_column_type(stmt, column) : SQLITE_NULL) {

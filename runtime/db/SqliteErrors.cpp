@@ -6,10 +6,7 @@
 
 namespace runtime::db {
 
-namespace {
-
-// The statement as the message shows it: its first 200 bytes, blanks folded.
-std::string Excerpt(const std::string& statement) {
+std::string StatementExcerpt(const std::string& statement) {
   std::string out;
   for (char c : statement) {
     bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -25,8 +22,6 @@ std::string Excerpt(const std::string& statement) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string SqlStateOf(int code, const std::string& message) {
   switch (code & 0xff) {
@@ -60,13 +55,13 @@ std::string SqlStateOf(int code, const std::string& message) {
 
 void RaiseSqliteError(sqlite3* db, int code, const std::string& statement) {
   std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  std::string detail = message + " (in: " + Excerpt(statement) + ")";
+  std::string detail = message + " (in: " + StatementExcerpt(statement) + ")";
   int primary = code & 0xff;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw host::BusyError(detail);
   if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
     throw host::DuplicateKeyError(detail);
   throw host::DbError(
-      message + " [" + sqlite3_errstr(code) + "] in statement: " + Excerpt(statement),
+      message + " [" + sqlite3_errstr(code) + "] in statement: " + StatementExcerpt(statement),
       SqlStateOf(code, message));
 }
 

@@ -10,6 +10,9 @@ namespace runtime::db {
 
 [[noreturn]] void RaiseSqliteError(sqlite3* db, int code, const std::string& statement);
 
+// The statement as an error message shows it: its first 200 bytes, blanks folded.
+std::string StatementExcerpt(const std::string& statement);
+
 // The SQLSTATE-like code of an extended SQLite result code and its message.
 std::string SqlStateOf(int code, const std::string& message);
 

@@ -55,6 +55,35 @@ const std::set<std::string> kClauseWords = {
     "SELECT", "WITH",  "USING",  "NATURAL", "DEFAULT", "AS",    "FROM",   "INTO",      "END"};
 const std::set<std::string> kCompoundAssignments = {"+=", "-=", "*=", "/=", "%=", "&=", "|=", "^="};
 
+// "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[X]') and
+// OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[X]": the table X it drops, or
+// nothing when the tokens are not this batch.
+std::optional<std::string> MatchDropIfExistsBatch(const std::vector<Token>& tokens) {
+  static const std::vector<Token> pattern = TokenizeTsql(
+      "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[*]') and "
+      "OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[*]");
+  if (tokens.size() != pattern.size() || !tokens[0].isWord("IF")) return std::nullopt;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const Token& want = pattern[i];
+    const Token& got = tokens[i];
+    if (got.kind != want.kind) return std::nullopt;
+    if (want.kind == Kind::NString && want.value == "[dbo].[*]") {
+      const std::string prefix = "[dbo].[";
+      if (got.value.size() <= prefix.size() + 1 ||
+          Upper(got.value.substr(0, prefix.size())) != "[DBO].[" || got.value.back() != ']')
+        return std::nullopt;
+      names.push_back(got.value.substr(prefix.size(), got.value.size() - prefix.size() - 1));
+    } else if (want.kind == Kind::BracketName && want.value == "*") {
+      names.push_back(got.value);
+    } else if (Upper(got.value) != Upper(want.value)) {
+      return std::nullopt;
+    }
+  }
+  if (names.size() != 2 || names[0] != names[1]) return std::nullopt;
+  return names[0];
+}
+
 class Translator {
  public:
   Translator(const std::string& sql, const SchemaLookup& schema, SqlTarget target)
@@ -126,33 +155,12 @@ class Translator {
 
   // --- The drop-if-exists batch -------------------------------------------------------------
 
-  // "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[#X]') and
-  // OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[#X]": on SQL Server it drops the
-  // table when it exists; here it drops this connection's temporary table when it exists.
+  // On SQL Server the batch drops the table when it exists; here it drops this connection's
+  // temporary table when it exists.
   bool MatchDropIfExists() {
-    static const std::vector<Token> pattern = TokenizeTsql(
-        "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[*]') and "
-        "OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[*]");
-    if (tokens_.size() != pattern.size() || !tokens_[0].isWord("IF")) return false;
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-      const Token& want = pattern[i];
-      const Token& got = tokens_[i];
-      if (got.kind != want.kind) return false;
-      if (want.kind == Kind::NString && want.value == "[dbo].[*]") {
-        const std::string prefix = "[dbo].[";
-        if (got.value.size() <= prefix.size() + 1 ||
-            Upper(got.value.substr(0, prefix.size())) != "[DBO].[" || got.value.back() != ']')
-          return false;
-        names.push_back(got.value.substr(prefix.size(), got.value.size() - prefix.size() - 1));
-      } else if (want.kind == Kind::BracketName && want.value == "*") {
-        names.push_back(got.value);
-      } else if (Upper(got.value) != Upper(want.value)) {
-        return false;
-      }
-    }
-    if (names.size() != 2 || names[0] != names[1]) return false;
-    const std::string& name = names[0];
+    auto table = MatchDropIfExistsBatch(tokens_);
+    if (!table) return false;
+    const std::string& name = *table;
     if (name.size() < 2 || name[0] != '#' || name[1] == '#')
       Refuse("The drop-if-exists batch on a table other than a local temporary table ('" + name +
              "')");
@@ -610,6 +618,12 @@ class Translator {
 
 Translation TranslateTsql(const std::string& tsql, const SchemaLookup& schema, SqlTarget target) {
   return Translator(tsql, schema, target).Run();
+}
+
+std::optional<std::string> DropIfExistsTable(const std::string& tsql) {
+  std::vector<Token> tokens = TokenizeTsql(tsql);
+  if (!tokens.empty() && tokens.back().isOp(";")) tokens.pop_back();
+  return MatchDropIfExistsBatch(tokens);
 }
 
 }  // namespace runtime::db

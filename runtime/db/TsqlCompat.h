@@ -74,4 +74,9 @@ enum class SqlTarget {
 VOLHOST_API Translation TranslateTsql(const std::string& tsql, const SchemaLookup& schema = {},
                                       SqlTarget target = SqlTarget::Sqlite);
 
+// The table that a text drops when it is the drop-if-exists batch ("if exists (select * from
+// dbo.sysobjects where id = object_id(N'[dbo].[X]') and OBJECTPROPERTY(id, N'IsUserTable') =
+// 1) drop table [dbo].[X]"), with its '#' ("#TMPNDB"); nothing for any other text.
+VOLHOST_API std::optional<std::string> DropIfExistsTable(const std::string& tsql);
+
 }  // namespace runtime::db

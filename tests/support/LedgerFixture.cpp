@@ -10,6 +10,7 @@
 
 #include "host/Errors.h"
 #include "runtime/VoucherPrinter.h"
+#include "support/OdbcBackend.h"
 #include "runtime/db/SqliteGateway.h"
 #include "runtime/db/SqliteLedger.h"
 
@@ -232,7 +233,8 @@ LedgerSession::LedgerSession(
     LedgerFixture& ledger,
     const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<host::Gateway>)>& wrap)
     : voucherOut_(std::make_unique<std::ostringstream>()) {
-  std::unique_ptr<host::Gateway> gateway = runtime::db::OpenSqliteGateway(ledger.path());
+  // By the run's backend: natively, or through ODBC (VOLDA_TEST_BACKEND=odbc).
+  std::unique_ptr<host::Gateway> gateway = OpenLedgerGateway(ledger.path());
   if (wrap) gateway = wrap(std::move(gateway));
   session_ = std::make_unique<runtime::Session>(
       std::move(gateway), std::make_unique<runtime::RecordingMessageSink>(), true);
