@@ -1,7 +1,6 @@
 // The next voucher number of a voucher type: the highest number under the stem, read through
 // the form's query method, plus one.
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 #include "data/Statements.h"
@@ -23,15 +22,18 @@ const std::string& PlainIdentifier(const std::string& name, const char* what) {
 }
 
 std::string MaxNumberStatement(const std::string& table, const std::string& column) {
-  const std::string& t = PlainIdentifier(table, "table");
-  const std::string& c = PlainIdentifier(column, "column");
-  const int size =
-      std::snprintf(nullptr, 0, data::kSelectMaxNumberFormat, c.c_str(), t.c_str(), c.c_str());
-  std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), data::kSelectMaxNumberFormat, c.c_str(), t.c_str(),
-                c.c_str());
-  text.resize(static_cast<std::size_t>(size));
-  return text;
+  // The format's three "%s" take the column, the table and the column again.
+  const std::string names[] = {PlainIdentifier(column, "column"), PlainIdentifier(table, "table"),
+                               column};
+  const std::string format = data::kSelectMaxNumberFormat;
+  std::string text;
+  std::size_t next = 0, from = 0;
+  for (std::size_t at = format.find("%s"); at != std::string::npos && next < 3;
+       at = format.find("%s", from)) {
+    text += format.substr(from, at - from) + names[next++];
+    from = at + 2;
+  }
+  return text + format.substr(from);
 }
 
 }  // namespace

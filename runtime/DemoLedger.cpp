@@ -72,13 +72,13 @@ struct Codes {
 };
 
 std::string TwoDigits(int value) {
-  char buffer[8];
+  char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d", value);
   return buffer;
 }
 
 std::string ThreeDigits(int value) {
-  char buffer[8];
+  char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%03d", value);
   return buffer;
 }
