@@ -22,10 +22,18 @@ std::optional<ParameterSetting> ParseParameterSetting(const std::string& text);
 // "NAME=VALUE" (the value may be empty); nothing when the text is not of that form.
 std::optional<ReceivedValue> ParseReceivedValue(const std::string& text);
 
+// Where the ledger is: a SQLite file (--db FILE) or a database reached through ODBC
+// (--odbc "CONNECTION STRING" or a data source name).
+struct LedgerLocation {
+  std::string file;
+  std::string odbc;
+  std::string passwordFile;  // --odbc-password-file: the password on its first line
+};
+
 // What `volhost run` was asked to do.
 struct RunRequest {
   std::string module;
-  std::string database;
+  LedgerLocation ledger;
   std::string user;  // empty: HOSTPARAM's
   bool userGiven = false;
   std::vector<ParameterSetting> parameters;

@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <iostream>
 
+#include "LedgerAccess.h"
 #include "host/PlugIn.h"
-#include "runtime/DemoLedger.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
 #include "runtime/Session.h"
 #include "runtime/VoucherPrinter.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
 
 namespace volhost {
 
@@ -30,15 +28,11 @@ int Failed(const std::exception& error) {
 
 }  // namespace
 
-int InitLedger(const std::string& database, bool demo, bool force) {
+int InitLedger(const LedgerLocation& ledger, bool demo, bool force) {
   try {
-    runtime::db::CreateSqliteLedger(database, force);
-    if (demo) {
-      auto gateway = runtime::db::OpenSqliteGateway(database);
-      runtime::FillDemoLedger(*gateway);
-    }
-    std::cout << "ledger " << database << " created" << (demo ? " with the demo company" : "")
-              << std::endl;
+    CreateLedger(ledger, demo, force);
+    std::cout << "ledger " << DescribeLedger(ledger) << " created"
+              << (demo ? " with the demo company" : "") << std::endl;
     return 0;
   } catch (const std::exception& error) {
     return Failed(error);
@@ -60,7 +54,7 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   }
   QApplication application(argc, argv);
   try {
-    auto gateway = runtime::db::OpenSqliteGateway(request.database);
+    auto gateway = OpenLedger(request.ledger);
     std::unique_ptr<runtime::MessageSink> sink;
     if (request.headless) {
       sink = std::make_unique<runtime::StreamMessageSink>();
@@ -83,9 +77,9 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   }
 }
 
-int ShowVoucher(const std::string& database, const std::string& type, const std::string& number) {
+int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number) {
   try {
-    auto gateway = runtime::db::OpenSqliteGateway(database);
+    auto gateway = OpenLedger(ledger);
     runtime::PrintVoucher(*gateway, type, number, std::cout);
     return 0;
   } catch (const std::exception& error) {

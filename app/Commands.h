@@ -7,9 +7,9 @@
 
 namespace volhost {
 
-int InitLedger(const std::string& database, bool demo, bool force);
+int InitLedger(const LedgerLocation& ledger, bool demo, bool force);
 // Creates the application object itself, so `argc` and `argv` are the process's.
 int RunPlugIn(const RunRequest& request, int& argc, char** argv);
-int ShowVoucher(const std::string& database, const std::string& type, const std::string& number);
+int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number);
 
 }  // namespace volhost

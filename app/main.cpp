@@ -4,6 +4,8 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "LedgerAccess.h"
+#include "runtime/db/OdbcConnectionString.h"
 
 namespace {
 
@@ -15,17 +17,41 @@ int BadCommandLine(const std::string& message) {
   return kBadCommandLine;
 }
 
+// The ledger's options of a subcommand: --db FILE or --odbc TEXT, and the password file.
+void AddLedgerOptions(CLI::App* command, volhost::LedgerLocation& ledger) {
+  CLI::Option* file = command->add_option("--db", ledger.file, "Ledger file (SQLite)");
+  CLI::Option* odbc = command->add_option(
+      "--odbc", ledger.odbc,
+      "Ledger reached through ODBC: a connection string or a data source name (the password "
+      "may also come from " +
+          std::string(volhost::kOdbcPasswordVariable) + " or --odbc-password-file)");
+  file->excludes(odbc);
+  command
+      ->add_option("--odbc-password-file", ledger.passwordFile,
+                   "File whose first line is the password of the ODBC connection")
+      ->needs(odbc);
+}
+
+// Nothing when the ledger's options are complete, else what is wrong with them.
+std::string CheckLedgerOptions(const CLI::App* command, const volhost::LedgerLocation& ledger) {
+  if (command->count("--db") == 0 && command->count("--odbc") == 0)
+    return "--db FILE or --odbc CONNECTION is required";
+  if (!ledger.passwordFile.empty() && runtime::db::HasPassword(ledger.odbc))
+    return "the connection string has a password already: give it in one way only";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"volhost: the host application of the VOLDA28 plug-in"};
   app.require_subcommand(1);
 
-  std::string database;
+  volhost::LedgerLocation ledger;
   bool demo = false;
   bool force = false;
   CLI::App* init = app.add_subcommand("init", "Create a ledger (and a demo company)");
-  init->add_option("--db", database, "Ledger file")->required();
+  AddLedgerOptions(init, ledger);
   init->add_flag("--demo", demo, "Fill the ledger with the demo company");
   init->add_flag("--force", force, "Replace an existing ledger");
 
@@ -34,7 +60,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> received;
   CLI::App* run = app.add_subcommand("run", "Run a plug-in module on a ledger");
   run->add_option("module", request.module, "Module name, e.g. VOLDA28")->required();
-  run->add_option("--db", request.database, "Ledger file")->required();
+  AddLedgerOptions(run, request.ledger);
   run->add_option("--user", request.user, "Id of the user (default: HOSTPARAM node 1 ID)");
   run->add_option("--param", parameters, "System parameter for this run, NODE:KEY=VALUE")
       ->allow_extra_args(false);
@@ -47,7 +73,7 @@ int main(int argc, char** argv) {
   std::string type;
   std::string number;
   CLI::App* voucher = app.add_subcommand("voucher", "Print one voucher");
-  voucher->add_option("--db", database, "Ledger file")->required();
+  AddLedgerOptions(voucher, ledger);
   voucher->add_option("type", type, "Voucher type code")->required();
   voucher->add_option("number", number, "Voucher number")->required();
 
@@ -58,8 +84,13 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : kBadCommandLine;
   }
 
-  if (*init) return volhost::InitLedger(database, demo, force);
-  if (*voucher) return volhost::ShowVoucher(database, type, number);
+  for (const CLI::App* command : {init, run, voucher}) {
+    if (!*command) continue;
+    const std::string wrong = CheckLedgerOptions(command, command == run ? request.ledger : ledger);
+    if (!wrong.empty()) return BadCommandLine(wrong);
+  }
+  if (*init) return volhost::InitLedger(ledger, demo, force);
+  if (*voucher) return volhost::ShowVoucher(ledger, type, number);
 
   for (const auto& text : parameters) {
     auto setting = volhost::ParseParameterSetting(text);
