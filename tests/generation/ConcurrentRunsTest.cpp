@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/LedgerFixture.h"
+#include "support/OdbcBackend.h"
 #include "support/QtApp.h"
 #include "support/VolhostProcess.h"
 
@@ -28,10 +29,14 @@ TEST(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
   std::vector<std::unique_ptr<QProcess>> runs;
   for (int i = 0; i < kRuns; ++i) {
     auto process = std::make_unique<QProcess>();
-    process->start(
-        QString::fromStdString(testsupport::VolhostPath()),
-        {"run", "VOLDA28", "--db", QString::fromStdString(ledger.path()), "--receive",
-         QString("_Parent=WS%1").arg(i), "--receive", "_ParamValue1=20040131", "--headless"});
+    QStringList args = {"run", "VOLDA28"};
+    // The ledger by the run's backend: "--db FILE", or "--odbc ..." through the ODBC driver.
+    for (const std::string& arg : testsupport::VolhostLedgerArgs(ledger.path()))
+      args << QString::fromStdString(arg);
+    args << "--receive" << QString("_Parent=WS%1").arg(i) << "--receive"
+         << "_ParamValue1=20040131"
+         << "--headless";
+    process->start(QString::fromStdString(testsupport::VolhostPath()), args);
     runs.push_back(std::move(process));
   }
   for (auto& process : runs) {

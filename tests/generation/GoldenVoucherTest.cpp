@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/LedgerFixture.h"
+#include "support/OdbcBackend.h"
 #include "support/VolhostProcess.h"
 
 namespace volda28 {
@@ -49,9 +50,13 @@ TEST_P(GoldenVoucher, PrintsAsRecorded) {
   ledger.ExecScript(script);
   const std::vector<std::string> before = Vouchers(ledger);
 
-  const auto run = testsupport::RunVolhost({"run", "VOLDA28", "--db", ledger.path(), "--receive",
-                                            "_Parent=GOLDEN", "--receive", "_ParamValue1=" + date,
-                                            "--headless"});
+  // The ledger by the run's backend: "--db FILE", or "--odbc ..." through the ODBC driver.
+  const std::vector<std::string> where = testsupport::VolhostLedgerArgs(ledger.path());
+  std::vector<std::string> args = {"run", "VOLDA28"};
+  args.insert(args.end(), where.begin(), where.end());
+  args.insert(args.end(),
+              {"--receive", "_Parent=GOLDEN", "--receive", "_ParamValue1=" + date, "--headless"});
+  const auto run = testsupport::RunVolhost(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::vector<std::string> made;
@@ -62,7 +67,10 @@ TEST_P(GoldenVoucher, PrintsAsRecorded) {
   const std::string number = made[0].substr(made[0].find(' ') + 1);
   ledger.ExpectBalanced(type, number);
 
-  const auto printed = testsupport::RunVolhost({"voucher", "--db", ledger.path(), type, number});
+  std::vector<std::string> show = {"voucher"};
+  show.insert(show.end(), where.begin(), where.end());
+  show.insert(show.end(), {type, number});
+  const auto printed = testsupport::RunVolhost(show);
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   EXPECT_EQ(printed.out, ReadFile(folder / "expected.txt"))
       << "to accept this printout, write it to " << (folder / "expected.txt").string();
