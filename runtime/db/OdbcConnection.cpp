@@ -134,7 +134,8 @@ void OdbcConnection::prepareSession(const OdbcOptions& options) {
     } catch (const host::DbError& error) {
       throw host::DbError(
           "The SQLite database reached through ODBC has no exact sums: add LoadExt=" +
-              ExactSumExtensionPath() + " to the connection string (" + error.what() + ")",
+              ExactSumExtensionPath() + " to the connection string (connecting to " + description_ +
+              ": " + error.what() + ")",
           "42000");
     }
   }

@@ -15,8 +15,15 @@ std::string UpperTrimmed(const std::string& text) {
   return out;
 }
 
+// The key's last word decides, so that "... PWD=x" inside a driver's message is found too.
 bool IsPasswordKey(const std::string& key) {
-  const std::string upper = UpperTrimmed(key);
+  std::size_t end = key.find_last_not_of(" \t");
+  if (end == std::string::npos) return false;
+  std::size_t begin = end + 1;
+  while (begin > 0 &&
+         (std::isalnum(static_cast<unsigned char>(key[begin - 1])) || key[begin - 1] == '_'))
+    --begin;
+  const std::string upper = UpperTrimmed(key.substr(begin, end + 1 - begin));
   return upper == "PWD" || upper == "PASSWORD";
 }
 

@@ -8,8 +8,9 @@
 
 namespace runtime::db {
 
-// The text with the value of every password attribute (PWD, PASSWORD) replaced by "***".
-// An attribute whose value does not end (an open brace) is masked to the end of the text.
+// The text with the value of every password attribute (PWD, PASSWORD) replaced by "***",
+// up to the next ';'. An attribute whose value does not end (an open brace) is masked to the
+// end of the text. A driver's message ("... PWD=x ...") is masked the same way.
 VOLHOST_API std::string MaskPasswords(const std::string& connectionString);
 
 // Whether the text has a password attribute.

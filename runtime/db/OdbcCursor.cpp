@@ -109,8 +109,12 @@ FieldInfo OdbcCursor::describe(SQLUSMALLINT column, std::size_t count) const {
     auto declared = [this](const ColumnRef& ref) {
       return connection_->declaredType(ref.table, ref.column);
     };
-    if (auto item = FieldOfSelectItem(translation_->selectItems[column - 1], declared))
-      info = *item;
+    const SelectItem& item = translation_->selectItems[column - 1];
+    if (auto typed = FieldOfSelectItem(item, declared))
+      info = *typed;
+    else if (item.kind == SelectItem::Kind::Unknown && info.type == FieldType::Text)
+      // An expression has no declared length; the driver's 255 is a default of its own.
+      info.dataSize = 0;
   }
   info.name = reinterpret_cast<const char*>(name);
   return info;

@@ -80,18 +80,19 @@ void RaiseOdbcError(const std::vector<OdbcDiagnostic>& diagnostics, OdbcProduct 
   // The records in order, each with its codes; drivers often add "The statement has been
   // terminated." after the record that matters.
   std::string text;
-  std::string state = "HY000";
+  std::string state;
   Kind kind = Kind::Other;
   for (const auto& d : diagnostics) {
     if (!text.empty()) text += "; ";
-    text +=
-        d.message + " [SQLSTATE " + d.state + ", native error " + std::to_string(d.native) + "]";
-    if (&d == &diagnostics.front()) state = d.state;
+    // A driver may echo the connection string in its message.
+    text += WithoutSecret(MaskPasswords(d.message), secret) + " [SQLSTATE " + d.state +
+            ", native error " + std::to_string(d.native) + "]";
+    // A warning (class 01) may come first, as the driver manager's "Can't open lib".
+    if (state.empty() || state.rfind("01", 0) == 0) state = d.state;
     if (kind == Kind::Other) kind = KindOf(d, product);
   }
   if (text.empty()) text = "the driver gave no diagnostics";
-  // A driver may echo the connection string in its message.
-  text = WithoutSecret(MaskPasswords(text), secret);
+  if (state.empty()) state = "HY000";
   const std::string detail = text + " " + WithoutSecret(context, secret);
   switch (kind) {
     case Kind::DuplicateKey:
