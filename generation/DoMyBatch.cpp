@@ -40,7 +40,12 @@ void TfrmVOLda28::DoMyBatch() {
   if (!FWorkTableReady) CreateWorkTable();
 
   const bool attended = FParent.empty();
-  const PeriodRange range = PeriodRangeOf(txtMonth->Text());
+  const std::string transferMonth = txtMonth->Text();
+  if (!ReadsByPosition(transferMonth))
+    throw host::HostError("The transfer month '" + transferMonth +
+                          "' is not a year, one separator character (CAA003) and a month; no "
+                          "voucher was made");
+  const PeriodRange range = PeriodRangeOf(transferMonth);
   if ((range.first.empty() || range.last.empty()) && attended) {
     DECoder().QORMsgDlg(data::kMsgNotSet, {data::kArgTransferMonth}, 0, "");
     return;

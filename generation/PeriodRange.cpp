@@ -30,6 +30,12 @@ std::string CharactersAt(const std::string& text, std::size_t start, std::size_t
   return text.substr(from, to - from);
 }
 
+bool ReadsByPosition(const std::string& transferMonth) {
+  if (!CharactersAt(transferMonth, 8, 1).empty()) return false;
+  const std::string separator = CharactersAt(transferMonth, 5, 1);
+  return !(separator.size() == 1 && separator[0] >= '0' && separator[0] <= '9');
+}
+
 PeriodRange PeriodRangeOf(const std::string& transferMonth) {
   const std::string year = CharactersAt(transferMonth, 1, 4);
   return {year + "01", year + CharactersAt(transferMonth, 6, 2)};

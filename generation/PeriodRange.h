@@ -15,6 +15,11 @@ struct PeriodRange {
 // Characters the text does not have give nothing, so an empty text gives "01" and "".
 PeriodRange PeriodRangeOf(const std::string& transferMonth);
 
+// Whether reading by position gives the month the text shows: no more than seven characters
+// and no digit where the separator belongs. A separator that is missing or longer than one
+// character (CAA003) would move the month and widen or empty the range.
+bool ReadsByPosition(const std::string& transferMonth);
+
 // `count` characters of a UTF-8 text from the 1-based character `start`; what lies beyond
 // the end gives nothing. A separator such as "年" is one character, not three bytes.
 std::string CharactersAt(const std::string& text, std::size_t start, std::size_t count);

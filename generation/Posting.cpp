@@ -73,6 +73,14 @@ double WriteWorkLines(TfrmVOLda28& form, host::TDataSet& balances, const std::st
   double total = 0;
   for (balances.First(); !balances.Eof(); balances.Next()) {
     const BalanceRow row = ReadBalanceRow(balances);
+    // Against the normal balance direction, anything but 1 or -1 would give lines without a
+    // direction or with multiplied amounts.
+    if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
+      throw host::HostError("Account " + row.NFA001 +
+                            " has no normal balance direction to carry its balance against: "
+                            "NBA008 is '" +
+                            balances.FieldByName("ANBA008").AsString() +
+                            "', not 1 or -1; no voucher was made");
     const WorkLine profitAndLoss = BuildProfitAndLossLine(row, options, lineNumber, type, number);
     const host::ParamRow first = ToParamRow(profitAndLoss);
     form.DECoder().ExecuteSQL(data::kInsertWorkLine, &first);

@@ -39,8 +39,12 @@ bool TfrmVOLda28::BeforeStart() {
                     ledger(data::kOpenPeriod));
 
   if (host::IsFlagSet(ledger(data::kCalendarPeriods))) {
-    edDate->SetText(
-        host::GetAfterNDays(ledger(data::kOpenYear) + ledger(data::kOpenPeriod) + "01", 0, 2));
+    const std::string year = ledger(data::kOpenYear);
+    const std::string period = ledger(data::kOpenPeriod);
+    if (!host::IsCalendarDate(year + period + "01"))
+      throw host::HostError("The open period is not set up: CFA002 '" + year + "' and CFA003 '" +
+                            period + "' name no month");
+    edDate->SetText(host::GetAfterNDays(year + period + "01", 0, 2));
   } else {
     edDate->SetText(decoder.OpenValidate(data::kPeriods, data::kValidatePeriodEnd,
                                          {ledger(data::kOpenYear), ledger(data::kOpenPeriod)},
@@ -72,8 +76,9 @@ bool TfrmVOLda28::BeforeStart() {
 
   if (!FParent.empty()) {
     // A calling module hands over the voucher date; a text that cannot be one must not reach
-    // the ledger as a voucher date. Shorter texts stand for what they hold.
-    if (FParamValue1.size() >= 8 && !host::IsCalendarDate(FParamValue1))
+    // the ledger as a voucher date. From six characters on it names a month and would become
+    // the voucher's date; shorter texts stand for what they hold and name no period.
+    if (FParamValue1.size() >= 6 && !host::IsCalendarDate(FParamValue1))
       throw host::HostError("The voucher date received is not a calendar date: " + FParamValue1);
     txtMonth->SetText(FParamValue1.substr(0, 4) + ledger(data::kMonthSeparator) +
                       (FParamValue1.size() > 4 ? FParamValue1.substr(4, 2) : std::string()));

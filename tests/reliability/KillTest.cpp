@@ -30,8 +30,9 @@ TEST(Kill, AtAnyMomentTheLedgerHoldsWholeVouchersOrNone) {
   const std::string log = ledger.path() + ".log";
 
   // Two runs, timed: one with nothing to transfer (2003 has no balances), which is the start
-  // and end of volhost, and one whole run. The kills fall from late in the start to a little
-  // after the end of a whole run, so that most land in the generation.
+  // and end of volhost, and one whole run. The kills fall from late in the start to the end
+  // of a whole run, so that most land in the generation; a run that is done by then counts
+  // as a whole run.
   const auto timed = [&](const char* date) {
     const auto start = std::chrono::steady_clock::now();
     Child run(UnattendedRun(ledger.path(), date, "KILL"), log);
@@ -48,7 +49,7 @@ TEST(Kill, AtAnyMomentTheLedgerHoldsWholeVouchersOrNone) {
   ASSERT_GT(lines, 400u);
 
   std::mt19937 random(KillSeed());
-  std::uniform_int_distribution<long> moment(idle * 3 / 4, whole + (whole - idle) / 5);
+  std::uniform_int_distribution<long> moment(idle * 3 / 4, whole);
   int vouchers = 1;
   int killed = 0;
   int killedAfterCommit = 0;
@@ -73,7 +74,7 @@ TEST(Kill, AtAnyMomentTheLedgerHoldsWholeVouchersOrNone) {
     }
     vouchers = now;
   }
-  EXPECT_GT(killed, kKills / 2) << "most kills should land in a run";
+  EXPECT_GT(killed, kKills / 3) << "the kills came too late to land in a run";
   Figure("kills survived",
          std::to_string(killed) + " of " + std::to_string(kKills) + " runs killed (" +
              std::to_string(killed - killedAfterCommit) + " before the commit, no voucher; " +

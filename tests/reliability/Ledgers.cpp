@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <stdexcept>
 
 #include "host/PlugIn.h"
 #include "plugin/FrmVOLda28.h"
@@ -86,6 +87,20 @@ std::string HostRun::Errors() const {
   std::string all;
   for (const std::string& error : session_->errors()) all += error + "\n";
   return all;
+}
+
+void RawExec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* error = nullptr;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 10000);
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  }
+  const std::string message = error ? error : db ? sqlite3_errmsg(db) : "cannot open";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error(message + " in: " + sql);
 }
 
 std::string IntegrityCheck(const std::string& path) {

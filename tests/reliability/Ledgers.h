@@ -46,6 +46,10 @@ class HostRun {
   std::ostringstream voucherOut_;
 };
 
+// Runs `sql` on the ledger file through SQLite itself, past the write checks of the gateway, as
+// another tool might write the ledger. Raises std::runtime_error on failure.
+void RawExec(const std::string& path, const std::string& sql);
+
 // PRAGMA integrity_check of a ledger file, on a connection of its own: "ok" when sound.
 std::string IntegrityCheck(const std::string& path);
 
