@@ -150,7 +150,16 @@ bool IsCalendarDate(const std::string& date) {
 
 std::string GetAfterNDays(const std::string& date, int days, int mode) {
   using namespace std::chrono;
-  year_month_day ymd{sys_days{ParseDate(date)} + std::chrono::days{days}};
+  // Counted in 64 bits and kept to the years a date text can hold: far beyond them the sum
+  // would overflow or come out as no date at all.
+  constexpr long long kFirst = sys_days{year{1} / January / 1}.time_since_epoch().count();
+  constexpr long long kLast = sys_days{year{9999} / December / 31}.time_since_epoch().count();
+  const long long serial =
+      sys_days{ParseDate(date)}.time_since_epoch().count() + static_cast<long long>(days);
+  if (serial < kFirst || serial > kLast)
+    throw HostError("The date " + std::to_string(days) + " days after '" + date +
+                    "' is beyond the year 9999 or before the year 1");
+  const year_month_day ymd{sys_days{std::chrono::days{serial}}};
   switch (mode) {
     case 0:
       return FormatDate(ymd);
