@@ -1,9 +1,9 @@
 // The library's one export: the host calls StartPlug by name to open the carry-forward form.
 #include <cstdint>
-#include <cstring>
 
 #include "host/PlugIn.h"
 #include "plugin/FrmVOLda28.h"
+#include "plugin/PlugInText.h"
 
 #if defined(_WIN32)
 #define VOLDA_PLUGIN_CALL __stdcall
@@ -17,12 +17,8 @@ extern "C" VOLDA_PLUGIN_EXPORT std::int32_t VOLDA_PLUGIN_CALL
 StartPlug(std::int32_t hostInt, const unsigned char* paramText) {
   try {
     // The form's start may write into its text; that must not reach the host's.
-    unsigned char text[256] = {};
-    if (paramText != nullptr) {
-      text[0] = paramText[0];
-      std::memcpy(text + 1, paramText + 1, paramText[0]);
-    }
-    return host::DsPlugIn(&volda28::CreateFrmVOLda28, hostInt, text);
+    volda28::PlugInText text = volda28::CopyPlugInText(paramText);
+    return host::DsPlugIn(&volda28::CreateFrmVOLda28, hostInt, text.data());
   } catch (...) {
     return host::kPlugInFailed;
   }

@@ -1,0 +1,45 @@
+// The T-SQL compatibility layer on any text: it translates or refuses with a database error,
+// every placeholder has its entry, and what it gives SQLite is well-formed text again.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/Errors.h"
+#include "runtime/db/TsqlCompat.h"
+#include "runtime/db/TsqlTokenizer.h"
+
+namespace {
+
+using runtime::db::SchemaLookup;
+using runtime::db::SqlTarget;
+
+// A few columns of the ledger, so that text concatenation with '+' is taken.
+std::optional<std::string> Ledger(const std::string& table, const std::string& column) {
+  if (column.size() != 6 || table.empty()) return std::nullopt;
+  if (column.compare(0, 3, "NFA") == 0) return column < "NFA010" ? "varchar(10)" : "NUMERIC(14,4)";
+  if (column.compare(0, 3, "NDB") == 0) return column == "NDB006" ? "INT" : "varCHAR(14)";
+  return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t options = data[0];
+  const std::string sql(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const SqlTarget target = options & 1 ? SqlTarget::SqlServer : SqlTarget::Sqlite;
+  const SchemaLookup schema = options & 2 ? SchemaLookup(Ledger) : SchemaLookup();
+  try {
+    for (const runtime::db::Token& token : runtime::db::TokenizeTsql(sql)) {
+      if (sql.compare(token.offset, token.text.size(), token.text) != 0) __builtin_trap();
+    }
+    const runtime::db::Translation translation = runtime::db::TranslateTsql(sql, schema, target);
+    // The backend binds each value to its placeholder's target.
+    if (translation.parameterTargets.size() != translation.parameterCount) __builtin_trap();
+    runtime::db::TokenizeTsql(translation.sql);
+  } catch (const host::HostError&) {
+    // Refused with a clear error: what the layer does with what it does not know.
+  }
+  return 0;
+}
