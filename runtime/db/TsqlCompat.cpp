@@ -172,6 +172,7 @@ class Translator {
   // --- Tables and aliases -------------------------------------------------------------------
 
   void AddTable(std::size_t i) {
+    if (i >= tokens_.size()) return;  // "from a," ends the text
     const Token& t = tokens_[i];
     if (t.kind != Kind::Word && t.kind != Kind::QuotedName && t.kind != Kind::TempName) return;
     if (IsOpAt(i + 1, ".")) return;  // schema-qualified: refused in RewriteToken
