@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,9 +28,23 @@ struct SumState {
   bool failed;
 };
 
+// The decimal value of a real with at most four decimals (money in NUMERIC(14,4)), or false.
+// When c / 10^4 (c below 10^15) divides back to `value` exactly, `value` is the double nearest
+// to that decimal, and a decimal of at most 15 significant digits is the shortest text of its
+// nearest double: the answer is the one the text would give, without writing the text.
+bool ScaleFourDecimals(double value, Scaled& out) {
+  if (!(value > -1e11 && value < 1e11)) return false;
+  const double scaled = std::nearbyint(value * 10000.0);
+  const auto c = static_cast<long long>(scaled);
+  if (static_cast<double>(c) / 10000.0 != value) return false;
+  out = static_cast<Scaled>(c) * (kScale / 10000);
+  return true;
+}
+
 // The decimal value of a real: its shortest round-trip text, rounded half away from zero at
 // the ninth decimal.
 Scaled ScaleReal(double value) {
+  if (Scaled fast; ScaleFourDecimals(value, fast)) return fast;
   char buffer[64];
   auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
   const char* p = buffer;
