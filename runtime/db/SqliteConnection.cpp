@@ -9,6 +9,7 @@
 #include "runtime/db/ColumnType.h"
 #include "runtime/db/ExactSum.h"
 #include "runtime/db/SqliteErrors.h"
+#include "runtime/db/SqliteGroupedRange.h"
 #include "runtime/db/WriteRules.h"
 
 namespace runtime::db {
@@ -72,7 +73,15 @@ std::shared_ptr<const Translation> SqliteConnection::translate(const std::string
   SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
     return declaredType(table, column);
   };
-  auto translation = std::make_shared<const Translation>(TranslateTsql(tsql, lookup));
+  Translation translated = TranslateTsql(tsql, lookup);
+  if (translated.kind == StatementKind::Select && options_.planGroupedRanges) {
+    // A grouped range that SQLite would sort row by row gets the form that an index serves.
+    TableFacts facts{lookup, [this](const std::string& table, const std::string& column) {
+                       return uniqueKey(table, column);
+                     }};
+    if (auto planned = PlanGroupedRange(translated.sql, facts)) translated.sql = *planned;
+  }
+  auto translation = std::make_shared<const Translation>(std::move(translated));
   if (translations_.size() >= kMaxIdleStatements) translations_.clear();
   translations_.emplace(tsql, translation);
   return translation;
@@ -112,8 +121,34 @@ std::optional<std::string> SqliteConnection::declaredType(const std::string& tab
   return found->second;
 }
 
+bool SqliteConnection::uniqueKey(const std::string& table, const std::string& column) {
+  const std::string key = Upper(table);
+  auto found = uniqueKeys_.find(key);
+  if (found == uniqueKeys_.end()) {
+    // The unique indexes of one column, the primary key's among them.
+    std::set<std::string> columns;
+    const char* sql =
+        "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii"
+        " where il.\"unique\" = 1 and il.partial = 0 and"
+        " (select count(*) from pragma_index_info(il.name)) = 1";
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      if (name) columns.insert(Upper(name));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
+    found = uniqueKeys_.emplace(key, std::move(columns)).first;
+  }
+  return found->second.count(Upper(column)) > 0;
+}
+
 void SqliteConnection::schemaChanged() {
   tables_.clear();
+  uniqueKeys_.clear();
   translations_.clear();
 }
 

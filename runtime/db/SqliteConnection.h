@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +36,10 @@ class SqliteConnection {
   // schema, another in the main one and then the temporary one.
   std::optional<std::string> declaredType(const std::string& table, const std::string& column);
 
+  // True when `column` alone is a unique key of `table` (main schema): its one-column primary
+  // key or a unique index on it alone.
+  bool uniqueKey(const std::string& table, const std::string& column);
+
   // Forgets what depends on the schema, after a statement that changed it.
   void schemaChanged();
 
@@ -56,7 +61,8 @@ class SqliteConnection {
   std::size_t prepared_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
   std::unordered_map<std::string, sqlite3_stmt*> idle_;
-  std::map<std::string, Columns> tables_;  // upper-case table -> its columns
+  std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
+  std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
 };
 
 // Gives a statement back to its connection when it goes out of scope.

@@ -72,6 +72,10 @@ bool SqliteGateway::inTransaction() const {
 
 std::size_t SqliteGateway::statementsPrepared() const { return connection_->statementsPrepared(); }
 
+std::string SqliteGateway::sqliteText(const std::string& sql) const {
+  return connection_->translate(sql)->sql;
+}
+
 std::unique_ptr<host::Gateway> OpenSqliteGateway(const std::string& path,
                                                  const SqliteOptions& options) {
   return std::make_unique<SqliteGateway>(std::make_shared<SqliteConnection>(path, options));

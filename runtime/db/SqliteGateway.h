@@ -17,6 +17,10 @@ struct SqliteOptions {
   bool create = false;
   // The registered SQLite file system (VFS) to open the file with; empty: the default one.
   std::string vfs;
+  // Give a grouped SELECT over a period-key range the form that an index answers in group
+  // order (SqliteGroupedRange.h); off, SQLite gets the translation as it stands. The results
+  // are the same either way.
+  bool planGroupedRanges = true;
 };
 
 class SqliteConnection;
@@ -38,6 +42,9 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   // How many statements the connection has compiled so far; a statement run again comes from
   // the cache and does not count.
   std::size_t statementsPrepared() const;
+
+  // The text that SQLite runs for `sql`: translated, and planned when the options say so.
+  std::string sqliteText(const std::string& sql) const;
 
  private:
   std::shared_ptr<SqliteConnection> connection_;
