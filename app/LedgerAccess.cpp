@@ -1,5 +1,7 @@
 #include "LedgerAccess.h"
 
+#include <string.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -35,6 +37,13 @@ std::string SeparatePassword(const LedgerLocation& ledger) {
 std::unique_ptr<runtime::db::OdbcGateway> OpenOdbc(const LedgerLocation& ledger) {
   runtime::db::OdbcOptions options;
   options.password = SeparatePassword(ledger);
+  // The password is not kept in memory beyond the connect call.
+  struct Wipe {
+    std::string& text;
+    ~Wipe() {
+      if (!text.empty()) explicit_bzero(text.data(), text.size());
+    }
+  } wipe{options.password};
   return runtime::db::OpenOdbcGateway(ledger.odbc, options);
 }
 

@@ -117,6 +117,12 @@ void OdbcConnection::readProduct() {
   check(rc, SQL_NULL_HSTMT, "SQLGetInfo(SQL_DBMS_NAME)");
   productName_ = name;
   product_ = ProductOfDbmsName(productName_);
+  // Some drivers forget their prepared statements when a transaction ends.
+  SQLUSMALLINT commitBehaviour = SQL_CB_PRESERVE, rollbackBehaviour = SQL_CB_PRESERVE;
+  SQLGetInfo(dbc_, SQL_CURSOR_COMMIT_BEHAVIOR, &commitBehaviour, sizeof commitBehaviour, nullptr);
+  SQLGetInfo(dbc_, SQL_CURSOR_ROLLBACK_BEHAVIOR, &rollbackBehaviour, sizeof rollbackBehaviour,
+             nullptr);
+  endingDropsStatements_ = commitBehaviour == SQL_CB_DELETE || rollbackBehaviour == SQL_CB_DELETE;
 }
 
 void OdbcConnection::prepareSession(const OdbcOptions& options) {
@@ -367,6 +373,7 @@ void OdbcConnection::commit() {
     executeDirect("COMMIT");
   } else {
     check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_NULL_HSTMT, "COMMIT");
+    if (endingDropsStatements_) freeStatements();
     setAutocommit(true);
   }
   inTransaction_ = false;
@@ -385,6 +392,7 @@ void OdbcConnection::rollback() {
       if (std::string(error.what()).find("no transaction is active") == std::string::npos) throw;
     }
   } else {
+    if (endingDropsStatements_) freeStatements();
     check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_NULL_HSTMT, "ROLLBACK");
     setAutocommit(true);
   }

@@ -94,6 +94,7 @@ class OdbcConnection {
   std::string productName_;
   OdbcProduct product_ = OdbcProduct::Other;
   bool driverTransactions_ = false;
+  bool endingDropsStatements_ = false;  // SQL_CB_DELETE: prepare again after a transaction
   bool inTransaction_ = false;
   std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
   std::unordered_map<std::string, SQLHSTMT> idle_;
