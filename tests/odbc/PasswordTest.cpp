@@ -80,8 +80,9 @@ TEST_P(PasswordWays, NeverAppearsInOutputErrorsOrTrace) {
 
   const auto init = Volhost({"init", "--odbc", create, "--demo"});
   ASSERT_EQ(init.exitCode, 0) << init.err;
-  if (GetParam().way == Way::InConnectionString)
+  if (GetParam().way == Way::InConnectionString) {
     EXPECT_NE(init.out.find("PWD=***"), std::string::npos) << init.out;
+  }
 
   const auto run = Volhost({"run", "VOLDA28", "--odbc", Connection(ledger), "--headless",
                             "--receive", "_Parent=X", "--receive", "_ParamValue1=20041231"});
