@@ -1,11 +1,13 @@
 // The T-SQL compatibility layer on any text: it translates or refuses with a database error,
-// every placeholder has its entry, and what it gives SQLite is well-formed text again.
+// every placeholder has its entry, and what it gives SQLite is well-formed text again; the
+// same for the text narrowed to a period range.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "host/Errors.h"
+#include "host/Helpers.h"
 #include "runtime/db/TsqlCompat.h"
 #include "runtime/db/TsqlTokenizer.h"
 
@@ -40,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runtime::db::TokenizeTsql(translation.sql);
   } catch (const host::HostError&) {
     // Refused with a clear error: what the layer does with what it does not know.
+  }
+  // The period range appended to the text, as the balance query gets it: the text is kept in
+  // front, the two keys are bound, and the whole goes through the layer as well.
+  const host::SqlStatement narrowed =
+      host::GenStartEndSQL(host::SqlStatement(sql), "NFA002+NFA003", "200401", "200405");
+  if (narrowed.text.compare(0, sql.size(), sql) != 0 || narrowed.params.size() != 2)
+    __builtin_trap();
+  try {
+    runtime::db::TranslateTsql(narrowed.text + " group by NFA001", schema, target);
+  } catch (const host::HostError&) {
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs every test: the default build, then the build with the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers; then each fuzz target for a short bounded time
+# (FUZZ_SECONDS, 20 by default; 0 skips them).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -9,3 +10,6 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+if [ "${FUZZ_SECONDS:-20}" != 0 ]; then
+  scripts/fuzz.sh
+fi
