@@ -67,21 +67,30 @@ SqliteConnection::~SqliteConnection() {
   sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<const Translation> SqliteConnection::translate(const std::string& tsql) {
+std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::string& tsql) {
   auto found = translations_.find(tsql);
   if (found != translations_.end()) return found->second;
   SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
     return declaredType(table, column);
   };
-  Translation translated = TranslateTsql(tsql, lookup);
-  if (translated.kind == StatementKind::Select && options_.planGroupedRanges) {
+  SqliteStatement statement;
+  static_cast<Translation&>(statement) = TranslateTsql(tsql, lookup);
+  if (statement.kind == StatementKind::Select && options_.planGroupedRanges) {
     // A grouped range that SQLite would sort row by row gets the form that an index serves.
     TableFacts facts{lookup, [this](const std::string& table, const std::string& column) {
                        return uniqueKey(table, column);
                      }};
-    if (auto planned = PlanGroupedRange(translated.sql, facts)) translated.sql = *planned;
+    if (auto planned = PlanGroupedRange(statement.sql, facts)) statement.sql = *planned;
   }
-  auto translation = std::make_shared<const Translation>(std::move(translated));
+  for (const ColumnRef& target : statement.parameterTargets) {
+    std::optional<SqliteStatement::Target> resolved;
+    if (!target.empty())
+      if (auto declared = declaredType(target.table, target.column))
+        resolved =
+            SqliteStatement::Target{ParseColumnType(*declared), target.table + "." + target.column};
+    statement.targets.push_back(std::move(resolved));
+  }
+  auto translation = std::make_shared<const SqliteStatement>(std::move(statement));
   if (translations_.size() >= kMaxIdleStatements) translations_.clear();
   translations_.emplace(tsql, translation);
   return translation;
@@ -183,7 +192,7 @@ void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
   idle_.emplace(sql, stmt);
 }
 
-void SqliteConnection::bind(sqlite3_stmt* stmt, const Translation& translation,
+void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translation,
                             const host::ParamRow& params, const std::string& statement) {
   if (params.size() != translation.parameterCount ||
       static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
@@ -192,13 +201,9 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const Translation& translation,
                             " values were given: " + statement.substr(0, 200),
                         "07002");
   for (std::size_t k = 0; k < params.size(); ++k) {
-    host::ParamValue value = params[k];
-    const ColumnRef& target = translation.parameterTargets[k];
-    if (!target.empty()) {
-      if (auto declared = declaredType(target.table, target.column))
-        value =
-            ConformToColumn(value, ParseColumnType(*declared), target.table + "." + target.column);
-    }
+    const auto& target = translation.targets[k];
+    const host::ParamValue value =
+        target ? ConformToColumn(params[k], target->type, target->name) : params[k];
     const int index = static_cast<int>(k) + 1;
     int rc = SQLITE_OK;
     if (auto text = std::get_if<std::string>(&value))

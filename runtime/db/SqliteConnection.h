@@ -8,8 +8,10 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/Values.h"
+#include "runtime/db/ColumnType.h"
 #include "runtime/db/SqliteGateway.h"
 #include "runtime/db/TsqlCompat.h"
 
@@ -17,6 +19,16 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace runtime::db {
+
+// A translated statement with the columns its placeholders write, their declared types read
+// once: binding a row then looks nothing up.
+struct SqliteStatement : Translation {
+  struct Target {
+    ColumnType type;
+    std::string name;  // "KJSNDA.NDA002", for errors
+  };
+  std::vector<std::optional<Target>> targets;  // per placeholder
+};
 
 class SqliteConnection {
  public:
@@ -30,7 +42,7 @@ class SqliteConnection {
   std::size_t statementsPrepared() const { return prepared_; }
 
   // The translation of a T-SQL text, cached until the schema changes.
-  std::shared_ptr<const Translation> translate(const std::string& tsql);
+  std::shared_ptr<const SqliteStatement> translate(const std::string& tsql);
 
   // The declared type of a column ("varchar(14)"); a '#' table is looked up in the temporary
   // schema, another in the main one and then the temporary one.
@@ -49,7 +61,7 @@ class SqliteConnection {
   void release(const std::string& sql, sqlite3_stmt* stmt);
 
   // Binds `params` by position, each value made fit for the column it writes.
-  void bind(sqlite3_stmt* stmt, const Translation& translation, const host::ParamRow& params,
+  void bind(sqlite3_stmt* stmt, const SqliteStatement& translation, const host::ParamRow& params,
             const std::string& statement);
 
  private:
@@ -59,7 +71,7 @@ class SqliteConnection {
   sqlite3* db_ = nullptr;
   SqliteOptions options_;
   std::size_t prepared_ = 0;
-  std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+  std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
   std::unordered_map<std::string, sqlite3_stmt*> idle_;
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
