@@ -65,22 +65,78 @@ LineOptions ReadLineOptions(TfrmVOLda28& form) {
   return options;
 }
 
+// The balance query's fields, found by name once; each row then reads them directly.
+class BalanceFields {
+ public:
+  explicit BalanceFields(const host::TDataSet& balances)
+      : AMOUNTBB(balances.FieldByName("AMOUNTBB")),
+        AMOUNTYB(balances.FieldByName("AMOUNTYB")),
+        NUM(balances.FieldByName("NUM")),
+        NFA001(balances.FieldByName("NFA001")),
+        NFA004(balances.FieldByName("NFA004")),
+        NFA005(balances.FieldByName("NFA005")),
+        NFA006(balances.FieldByName("NFA006")),
+        NFA007(balances.FieldByName("NFA007")),
+        NFA008(balances.FieldByName("NFA008")),
+        NFA009(balances.FieldByName("NFA009")),
+        ANBA008(balances.FieldByName("ANBA008")),
+        ANBA015(balances.FieldByName("ANBA015")),
+        BNBA001(balances.FieldByName("BNBA001")),
+        BNBA012(balances.FieldByName("BNBA012")),
+        BNBA013(balances.FieldByName("BNBA013")),
+        BNBA015(balances.FieldByName("BNBA015")),
+        BNBA017(balances.FieldByName("BNBA017")),
+        BNBA018(balances.FieldByName("BNBA018")),
+        BNBA019(balances.FieldByName("BNBA019")),
+        BNBA023(balances.FieldByName("BNBA023")) {}
+
+  // The current row.
+  BalanceRow Read() const {
+    BalanceRow row;
+    row.AMOUNTBB = AMOUNTBB.AsFloat();
+    row.AMOUNTYB = AMOUNTYB.AsFloat();
+    row.NUM = NUM.AsFloat();
+    row.NFA001 = NFA001.AsString();
+    row.NFA004 = NFA004.AsString();
+    row.NFA005 = NFA005.AsString();
+    row.NFA006 = NFA006.AsString();
+    row.NFA007 = NFA007.AsString();
+    row.NFA008 = NFA008.AsString();
+    row.NFA009 = NFA009.AsString();
+    row.ANBA008 = ANBA008.AsInteger();
+    row.ANBA015 = ANBA015.AsString();
+    row.BNBA001 = BNBA001.AsString();
+    row.BNBA012 = BNBA012.AsString();
+    row.BNBA013 = BNBA013.AsString();
+    row.BNBA015 = BNBA015.AsString();
+    row.BNBA017 = BNBA017.AsString();
+    row.BNBA018 = BNBA018.AsString();
+    row.BNBA019 = BNBA019.AsString();
+    row.BNBA023 = BNBA023.AsString();
+    return row;
+  }
+
+  const host::TField &AMOUNTBB, &AMOUNTYB, &NUM, &NFA001, &NFA004, &NFA005, &NFA006, &NFA007,
+      &NFA008, &NFA009, &ANBA008, &ANBA015, &BNBA001, &BNBA012, &BNBA013, &BNBA015, &BNBA017,
+      &BNBA018, &BNBA019, &BNBA023;
+};
+
 // Two working lines per balance row; returns the sum of their local amounts.
 double WriteWorkLines(TfrmVOLda28& form, host::TDataSet& balances, const std::string& type,
                       const std::string& number) {
   const LineOptions options = ReadLineOptions(form);
   int lineNumber = 1;
   double total = 0;
+  const BalanceFields fields(balances);
   for (balances.First(); !balances.Eof(); balances.Next()) {
-    const BalanceRow row = ReadBalanceRow(balances);
+    const BalanceRow row = fields.Read();
     // Against the normal balance direction, anything but 1 or -1 would give lines without a
     // direction or with multiplied amounts.
     if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
       throw host::HostError("Account " + row.NFA001 +
                             " has no normal balance direction to carry its balance against: "
                             "NBA008 is '" +
-                            balances.FieldByName("ANBA008").AsString() +
-                            "', not 1 or -1; no voucher was made");
+                            fields.ANBA008.AsString() + "', not 1 or -1; no voucher was made");
     const WorkLine profitAndLoss = BuildProfitAndLossLine(row, options, lineNumber, type, number);
     const host::ParamRow first = ToParamRow(profitAndLoss);
     form.DECoder().ExecuteSQL(data::kInsertWorkLine, &first);
@@ -96,62 +152,48 @@ double WriteWorkLines(TfrmVOLda28& form, host::TDataSet& balances, const std::st
 // The voucher's working lines read back grouped, numbered again from 001, debit lines first.
 void WriteVoucherLines(TfrmVOLda28& form, const std::string& type, const std::string& number) {
   host::TurADOQueryView* lines = form.DECoder().DoMyQuery({data::kSelectWorkLines, {type, number}});
+  if (lines->IsEmpty()) return;
+  // Found by name once; each line then reads them directly.
+  const host::TDataSet& l = *lines;
+  const host::TField &account = l.FieldByName("NDB005"), &direction = l.FieldByName("NDB006"),
+                     &currency = l.FieldByName("NDB007"), &rate = l.FieldByName("NDB008"),
+                     &foreign = l.FieldByName("YB"), &local = l.FieldByName("BB"),
+                     &department = l.FieldByName("NDB011"), &customer = l.FieldByName("NDB012"),
+                     &supplier = l.FieldByName("NDB013"), &quantity = l.FieldByName("NDB014"),
+                     &price = l.FieldByName("NDB015"), &project = l.FieldByName("NDB016"),
+                     &employee = l.FieldByName("NDB027");
   int lineNumber = 1;
   for (lines->First(); !lines->Eof(); lines->Next(), ++lineNumber) {
-    const host::TDataSet& l = *lines;
     const host::ParamRow row = {type,
                                 number,
                                 LineNumberText(lineNumber),
                                 std::string(data::kSummary),
-                                Text(l, "NDB005"),
-                                l.FieldByName("NDB006").AsInteger(),
-                                Text(l, "NDB007"),
-                                l.FieldByName("NDB008").AsFloat(),
-                                l.FieldByName("YB").AsFloat(),
-                                l.FieldByName("BB").AsFloat(),
-                                Text(l, "NDB011"),
-                                Text(l, "NDB012"),
-                                Text(l, "NDB013"),
-                                l.FieldByName("NDB014").AsFloat(),
-                                l.FieldByName("NDB015").AsFloat(),
-                                Text(l, "NDB016"),
+                                account.AsString(),
+                                direction.AsInteger(),
+                                currency.AsString(),
+                                rate.AsFloat(),
+                                foreign.AsFloat(),
+                                local.AsFloat(),
+                                department.AsString(),
+                                customer.AsString(),
+                                supplier.AsString(),
+                                quantity.AsFloat(),
+                                price.AsFloat(),
+                                project.AsString(),
                                 std::string(),
                                 std::string(),
                                 std::string("F"),
                                 std::string("R"),
                                 std::string(),
                                 std::string(),
-                                Text(l, "NDB027")};
+                                employee.AsString()};
     form.DECoder().ExecuteSQL(data::kInsertVoucherLine, &row);
   }
 }
 
 }  // namespace
 
-BalanceRow ReadBalanceRow(const host::TDataSet& balances) {
-  BalanceRow row;
-  row.AMOUNTBB = balances.FieldByName("AMOUNTBB").AsFloat();
-  row.AMOUNTYB = balances.FieldByName("AMOUNTYB").AsFloat();
-  row.NUM = balances.FieldByName("NUM").AsFloat();
-  row.NFA001 = Text(balances, "NFA001");
-  row.NFA004 = Text(balances, "NFA004");
-  row.NFA005 = Text(balances, "NFA005");
-  row.NFA006 = Text(balances, "NFA006");
-  row.NFA007 = Text(balances, "NFA007");
-  row.NFA008 = Text(balances, "NFA008");
-  row.NFA009 = Text(balances, "NFA009");
-  row.ANBA008 = balances.FieldByName("ANBA008").AsInteger();
-  row.ANBA015 = Text(balances, "ANBA015");
-  row.BNBA001 = Text(balances, "BNBA001");
-  row.BNBA012 = Text(balances, "BNBA012");
-  row.BNBA013 = Text(balances, "BNBA013");
-  row.BNBA015 = Text(balances, "BNBA015");
-  row.BNBA017 = Text(balances, "BNBA017");
-  row.BNBA018 = Text(balances, "BNBA018");
-  row.BNBA019 = Text(balances, "BNBA019");
-  row.BNBA023 = Text(balances, "BNBA023");
-  return row;
-}
+BalanceRow ReadBalanceRow(const host::TDataSet& balances) { return BalanceFields(balances).Read(); }
 
 PostedVoucher PostVoucher(TfrmVOLda28& form, host::TDataSet& balances) {
   PostedVoucher voucher;
