@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "SqliteHandle.h"
 #include "runtime/db/SqliteLedger.h"
 
 namespace bench {
@@ -66,41 +67,6 @@ std::string Numbered(const char* prefix, int width, std::uint64_t n) {
 }
 
 std::string TwoDigits(int value) { return Numbered("", 2, static_cast<std::uint64_t>(value)); }
-
-class Sqlite {
- public:
-  explicit Sqlite(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path + ": " + sqlite3_errmsg(db_));
-  }
-  ~Sqlite() { sqlite3_close_v2(db_); }
-  Sqlite(const Sqlite&) = delete;
-  Sqlite& operator=(const Sqlite&) = delete;
-
-  void Exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      std::string message = error ? error : sqlite3_errmsg(db_);
-      sqlite3_free(error);
-      throw std::runtime_error(message + " in: " + sql.substr(0, 120));
-    }
-  }
-  sqlite3_stmt* Prepare(const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
-    return stmt;
-  }
-  void Step(sqlite3_stmt* stmt) {
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-      throw std::runtime_error(std::string("insert failed: ") + sqlite3_errmsg(db_));
-    sqlite3_reset(stmt);
-  }
-  sqlite3* handle() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // Binds texts and numbers by position; the texts live until the statement is stepped.
 class Row {
