@@ -44,11 +44,11 @@ CREATE TABLE KJSNFA (
 );
 CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001);
 -- The balance query: one year of the period key (its first four characters), walked account
--- by account in the order of its grouping, with every column it reads, so that it neither
--- sorts nor visits the table or another year.
+-- by account in the order of its grouping, with the key itself and every column the query
+-- reads, so that it neither sorts nor visits the table or another year.
 CREATE INDEX IX_KJSNFA_YEARGROUPS ON KJSNFA (substr(NFA002 || NFA003, 1, 4), NFA001, NFA004,
-  NFA005, NFA006, NFA007, NFA008, NFA009, NFA002, NFA003, NFA011, NFA012, NFA015, NFA016, NFA017,
-  NFA018);
+  NFA005, NFA006, NFA007, NFA008, NFA009, (NFA002 || NFA003), NFA011, NFA012, NFA015, NFA016,
+  NFA017, NFA018, NFA002, NFA003);
 
 -- Voucher types.
 CREATE TABLE KJSNUA (
