@@ -127,8 +127,10 @@ class GroupedRange : public LedgerTest {
 
 struct Variant {
   const char* name;
-  const char* select;  // narrowed by the host's period condition
-  const char* tail;    // grouping and HAVING
+  const char* select;               // narrowed by the host's period condition
+  const char* tail;                 // grouping and HAVING
+  const char* classCode = nullptr;  // :CLASS and :FLAG before the period keys, :LEAST after
+  const char* flag = nullptr;
 };
 
 const Variant kVariants[] = {
@@ -149,6 +151,10 @@ const Variant kVariants[] = {
      "select NFA001, NFA006, sum(NFA011-NFA012) AS BB from KJSNFA left join KJSNBA AS A on "
      "NFA001 = A.NBA001 where (A.NBA013 = 'T' or NFA004 = 'USD')",
      " group by NFA001, NFA006 "},
+    {"values bound before the period keys and in HAVING",
+     "select NFA001, NFA004, sum(NFA011-NFA012) AS BB, A.NBA030 as C from KJSNFA left join "
+     "KJSNBA AS A on NFA001 = A.NBA001 where A.NBA007 = :CLASS and A.NBA012 <> :FLAG",
+     " group by NFA001, NFA004, A.NBA030 having sum(NFA011-NFA012) > :LEAST ", "5", "T"},
     {"a profit account of the profit account",
      "select sum(NFA011-NFA012) AS BB, NFA001, NFA004, NFA006, B.NBA001 as BNBA001, C.NBA001 as "
      "CNBA001 from KJSNFA left join KJSNBA AS A on NFA001 = A.NBA001 left join KJSNBA AS B on "
@@ -167,10 +173,16 @@ TEST_F(GroupedRange, SameFieldsAndRowsAsTheTranslationForEveryRange) {
   for (const Variant& variant : kVariants) {
     for (auto [first, last] : ranges) {
       SCOPED_TRACE(std::string(variant.name) + " from " + first + " to " + last);
+      host::ParamRow values;
+      if (variant.classCode) {
+        values.emplace_back(std::string(variant.classCode));
+        values.emplace_back(std::string(variant.flag));
+      }
       host::SqlStatement select =
-          host::GenStartEndSQL(variant.select, data::kPeriodKeyExpression, first, last);
+          host::GenStartEndSQL({variant.select, values}, data::kPeriodKeyExpression, first, last);
       select += variant.tail ? std::string(variant.tail)
                              : std::string(data::kGroupBalances) + data::kHavingBalances;
+      if (variant.classCode) select.params.emplace_back(-500.0);
       const auto planned = Read(*db_->query(select.text, select.params));
       const auto translated = Read(*plain->query(select.text, select.params));
       EXPECT_EQ(planned, translated);
