@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "host/DataSet.h"
 #include "host/Errors.h"
@@ -92,21 +93,27 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
       << Right("单价", 14) << "  部门 客户 供应商 项目 职员 摘要 科目名称\n";
   double debits = 0;
   double credits = 0;
+  // Fields are found once; the loop reads them for each line.
+  const host::TField &no = lines["NDB003"], &account = lines["NDB005"], &dir = lines["NDB006"],
+                     &currency = lines["NDB007"], &rate = lines["NDB008"],
+                     &foreign = lines["NDB009"], &amount = lines["NDB010"],
+                     &quantity = lines["NDB014"], &price = lines["NDB015"];
+  std::vector<const host::TField*> codes;
+  for (const char* code : {"NDB011", "NDB012", "NDB013", "NDB016", "NDB027", "NDB004", "NBA004"})
+    codes.push_back(&lines[code]);
   for (; !lines.data.Eof(); lines.data.Next()) {
-    const int direction = lines["NDB006"].AsInteger();
-    const double local = lines["NDB010"].AsFloat();
+    const int direction = dir.AsInteger();
+    const double local = amount.AsFloat();
     (direction == 1 ? debits : credits) += local;
-    out << Left(Code(lines["NDB003"]), 5) << Left(Code(lines["NDB005"]), 12)
+    out << Left(Code(no), 5) << Left(Code(account), 12)
         << Left(direction == 1    ? "借"
                 : direction == -1 ? "贷"
-                                  : lines["NDB006"].AsString(),
+                                  : dir.AsString(),
                 4)
-        << Left(Code(lines["NDB007"]), 6) << Right(Fixed(lines["NDB008"].AsFloat(), 4), 10)
-        << Right(Fixed(lines["NDB009"].AsFloat(), 2), 16) << Right(Fixed(local, 2), 16)
-        << Right(Fixed(lines["NDB014"].AsFloat(), 4), 14)
-        << Right(Fixed(lines["NDB015"].AsFloat(), 4), 14);
-    for (const char* code : {"NDB011", "NDB012", "NDB013", "NDB016", "NDB027", "NDB004", "NBA004"})
-      out << "  " << Code(lines[code]);
+        << Left(Code(currency), 6) << Right(Fixed(rate.AsFloat(), 4), 10)
+        << Right(Fixed(foreign.AsFloat(), 2), 16) << Right(Fixed(local, 2), 16)
+        << Right(Fixed(quantity.AsFloat(), 4), 14) << Right(Fixed(price.AsFloat(), 4), 14);
+    for (const host::TField* code : codes) out << "  " << Code(*code);
     out << "\n";
   }
   out << "分录 " << lines.data.RecordCount() << " 行  借 " << Fixed(debits, 2) << "  贷 "
