@@ -14,17 +14,12 @@
 #include "runtime/db/OdbcCursor.h"
 #include "runtime/db/OdbcDialect.h"
 #include "runtime/db/SqliteErrors.h"
+#include "runtime/db/TsqlTokenizer.h"
 #include "runtime/db/WriteRules.h"
 
 namespace runtime::db {
 
 namespace {
-
-std::string Upper(const std::string& text) {
-  std::string out = text;
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // As on the embedded backend: this many distinct texts is far beyond what a session runs.
 constexpr std::size_t kMaxIdleStatements = 256;

@@ -10,17 +10,12 @@
 #include "runtime/db/ExactSum.h"
 #include "runtime/db/SqliteErrors.h"
 #include "runtime/db/SqliteGroupedRange.h"
+#include "runtime/db/TsqlTokenizer.h"
 #include "runtime/db/WriteRules.h"
 
 namespace runtime::db {
 
 namespace {
-
-std::string Upper(const std::string& text) {
-  std::string out = text;
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Statements that differ only in their values share one cache entry; this many distinct
 // texts is far beyond what a session runs, so a larger cache means texts built with values.

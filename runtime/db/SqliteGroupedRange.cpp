@@ -13,12 +13,6 @@ namespace {
 
 using Kind = TokenKind;
 
-std::string Upper(const std::string& text) {
-  std::string out = text;
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string QuoteName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {

@@ -15,12 +15,6 @@ namespace {
 
 using Kind = TokenKind;
 
-std::string Upper(const std::string& text) {
-  std::string out = text;
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 [[noreturn]] void Refuse(const std::string& construct) {
   throw host::UnsupportedSqlError(construct + " is not supported on SQLite");
 }

@@ -165,4 +165,10 @@ std::vector<Token> TokenizeTsql(const std::string& sql) {
   return tokens;
 }
 
+std::string Upper(const std::string& text) {
+  std::string out = text;
+  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace runtime::db

@@ -36,4 +36,7 @@ struct Token {
 // Raises host::DbError for an unterminated literal, name or comment.
 VOLHOST_API std::vector<Token> TokenizeTsql(const std::string& sql);
 
+// The text with ASCII letters in upper case (keywords and names compare this way).
+VOLHOST_API std::string Upper(const std::string& text);
+
 }  // namespace runtime::db
