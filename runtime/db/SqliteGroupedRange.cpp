@@ -76,17 +76,13 @@ class Planner {
  private:
   // --- Tokens -------------------------------------------------------------------------------
 
+  // A column or table name: a name that is not one of the keywords above.
   bool IsName(std::size_t i) const {
-    return i < tokens_.size() &&
-           (tokens_[i].kind == Kind::Word || tokens_[i].kind == Kind::QuotedName) &&
+    return NameAt(tokens_, i) &&
            !(tokens_[i].kind == Kind::Word && kKeywords.count(Upper(tokens_[i].value)));
   }
-  bool IsOp(std::size_t i, const char* op) const {
-    return i < tokens_.size() && tokens_[i].isOp(op);
-  }
-  bool IsWord(std::size_t i, const char* word) const {
-    return i < tokens_.size() && tokens_[i].isWord(word);
-  }
+  bool IsOp(std::size_t i, const char* op) const { return OpAt(tokens_, i, op); }
+  bool IsWord(std::size_t i, const char* word) const { return WordAt(tokens_, i, word); }
   bool IsLiteral(std::size_t i) const {
     return i < tokens_.size() &&
            (tokens_[i].kind == Kind::String || tokens_[i].kind == Kind::Number);

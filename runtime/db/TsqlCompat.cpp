@@ -126,16 +126,9 @@ class Translator {
   }
 
   const Token* At(std::size_t i) const { return i < tokens_.size() ? &tokens_[i] : nullptr; }
-  bool IsOpAt(std::size_t i, const char* op) const {
-    return i < tokens_.size() && tokens_[i].isOp(op);
-  }
-  bool IsWordAt(std::size_t i, const char* word) const {
-    return i < tokens_.size() && tokens_[i].isWord(word);
-  }
-  bool IsName(std::size_t i) const {
-    return i < tokens_.size() &&
-           (tokens_[i].kind == Kind::Word || tokens_[i].kind == Kind::QuotedName);
-  }
+  bool IsOpAt(std::size_t i, const char* op) const { return OpAt(tokens_, i, op); }
+  bool IsWordAt(std::size_t i, const char* word) const { return WordAt(tokens_, i, word); }
+  bool IsName(std::size_t i) const { return NameAt(tokens_, i); }
 
   // Index of the ')' that closes the '(' at `open`, or the end of the tokens.
   std::size_t Closing(std::size_t open) const {

@@ -36,6 +36,19 @@ struct Token {
 // Raises host::DbError for an unterminated literal, name or comment.
 VOLHOST_API std::vector<Token> TokenizeTsql(const std::string& sql);
 
+// Tests of the token at `i` that are false past the end of `tokens`.
+inline bool OpAt(const std::vector<Token>& tokens, std::size_t i, const char* op) {
+  return i < tokens.size() && tokens[i].isOp(op);
+}
+inline bool WordAt(const std::vector<Token>& tokens, std::size_t i, const char* upperWord) {
+  return i < tokens.size() && tokens[i].isWord(upperWord);
+}
+// A name: a word (keyword or identifier) or a "quoted name".
+inline bool NameAt(const std::vector<Token>& tokens, std::size_t i) {
+  return i < tokens.size() &&
+         (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::QuotedName);
+}
+
 // The text with ASCII letters in upper case (keywords and names compare this way).
 VOLHOST_API std::string Upper(const std::string& text);
 
