@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "host/Errors.h"
-#include "runtime/DemoLedger.h"
-#include "runtime/db/OdbcConnectionString.h"
-#include "runtime/db/OdbcGateway.h"
-#include "runtime/db/OdbcLedger.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "app/DemoLedger.h"
+#include "sql/OdbcConnectionString.h"
+#include "sql/OdbcGateway.h"
+#include "sql/OdbcLedger.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 
 namespace volhost {
 
@@ -29,13 +29,13 @@ std::string SeparatePassword(const LedgerLocation& ledger) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
-  if (runtime::db::HasPassword(ledger.odbc)) return {};
+  if (sqldb::HasPassword(ledger.odbc)) return {};
   const char* fromEnvironment = std::getenv(kOdbcPasswordVariable);
   return fromEnvironment ? fromEnvironment : "";
 }
 
-std::unique_ptr<runtime::db::OdbcGateway> OpenOdbc(const LedgerLocation& ledger) {
-  runtime::db::OdbcOptions options;
+std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger) {
+  sqldb::OdbcOptions options;
   options.password = SeparatePassword(ledger);
   // The password is not kept in memory beyond the connect call.
   struct Wipe {
@@ -44,30 +44,30 @@ std::unique_ptr<runtime::db::OdbcGateway> OpenOdbc(const LedgerLocation& ledger)
       if (!text.empty()) explicit_bzero(text.data(), text.size());
     }
   } wipe{options.password};
-  return runtime::db::OpenOdbcGateway(ledger.odbc, options);
+  return sqldb::OpenOdbcGateway(ledger.odbc, options);
 }
 
 }  // namespace
 
 std::string DescribeLedger(const LedgerLocation& ledger) {
   if (ledger.odbc.empty()) return ledger.file;
-  return runtime::db::MaskPasswords(runtime::db::NormalizeConnectionString(ledger.odbc));
+  return sqldb::MaskPasswords(sqldb::NormalizeConnectionString(ledger.odbc));
 }
 
 std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger) {
   if (!ledger.odbc.empty()) return OpenOdbc(ledger);
-  return runtime::db::OpenSqliteGateway(ledger.file);
+  return sqldb::OpenSqliteGateway(ledger.file);
 }
 
 void CreateLedger(const LedgerLocation& ledger, bool demo, bool force) {
   std::unique_ptr<host::Gateway> gateway;
   if (!ledger.odbc.empty()) {
     auto odbc = OpenOdbc(ledger);
-    runtime::db::CreateOdbcLedger(*odbc, force);
+    sqldb::CreateOdbcLedger(*odbc, force);
     gateway = std::move(odbc);
   } else {
-    runtime::db::CreateSqliteLedger(ledger.file, force);
-    if (demo) gateway = runtime::db::OpenSqliteGateway(ledger.file);
+    sqldb::CreateSqliteLedger(ledger.file, force);
+    if (demo) gateway = sqldb::OpenSqliteGateway(ledger.file);
   }
   if (demo) runtime::FillDemoLedger(*gateway);
 }

@@ -5,7 +5,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "LedgerAccess.h"
-#include "runtime/db/OdbcConnectionString.h"
+#include "sql/OdbcConnectionString.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void AddLedgerOptions(CLI::App* command, volhost::LedgerLocation& ledger) {
 std::string CheckLedgerOptions(const CLI::App* command, const volhost::LedgerLocation& ledger) {
   if (command->count("--db") == 0 && command->count("--odbc") == 0)
     return "--db FILE or --odbc CONNECTION is required";
-  if (!ledger.passwordFile.empty() && runtime::db::HasPassword(ledger.odbc))
+  if (!ledger.passwordFile.empty() && sqldb::HasPassword(ledger.odbc))
     return "the connection string has a password already: give it in one way only";
   return {};
 }

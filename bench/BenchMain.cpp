@@ -20,7 +20,7 @@
 #include "data/Names.h"
 #include "data/Statements.h"
 #include "host/Helpers.h"
-#include "runtime/db/SqliteGateway.h"
+#include "sql/SqliteGateway.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ host::SqlStatement BalanceQuery(const std::string& first, const std::string& las
 // The balance query through the gateway, every row read; returns the number of rows.
 int RunBalanceQuery(const std::string& ledger, bool planned, const host::SqlStatement& select,
                     double& seconds) {
-  runtime::db::SqliteOptions options;
+  sqldb::SqliteOptions options;
   options.planGroupedRanges = planned;
-  auto gateway = runtime::db::OpenSqliteGateway(ledger, options);
+  auto gateway = sqldb::OpenSqliteGateway(ledger, options);
   int rows = 0;
   seconds = Seconds([&] {
     auto cursor = gateway->query(select.text, select.params);
@@ -183,9 +183,9 @@ Figures Measure(const Settings& settings, std::int64_t rows, int years) {
   }
   f.run = Best(runs);
 
-  auto sqlite = runtime::db::OpenSqliteGateway(ledger);
+  auto sqlite = sqldb::OpenSqliteGateway(ledger);
   const std::string balanceSql =
-      dynamic_cast<runtime::db::SqliteGateway&>(*sqlite).sqliteText(select.text);
+      dynamic_cast<sqldb::SqliteGateway&>(*sqlite).sqliteText(select.text);
   sqlite.reset();
   const std::string module = (fs::path(settings.binDir) / "libvolsum.so").string();
   bench::SetBasedVoucher voucher;

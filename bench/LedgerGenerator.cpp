@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SqliteHandle.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/SqliteLedger.h"
 
 namespace bench {
 
@@ -444,7 +444,7 @@ std::string TransferDate(const LedgerShape& shape) {
 LedgerSummary GenerateLedger(const std::string& path, const LedgerShape& shape, bool force) {
   if (shape.rowsPerYear < 1 || shape.years < 1 || shape.balanceRows < 0)
     throw std::runtime_error("a ledger needs at least one row and one year");
-  runtime::db::CreateSqliteLedger(path, force);
+  sqldb::CreateSqliteLedger(path, force);
   Sqlite db(path);
   // A bulk load: no journal to speak of, the balance indexes built once at the end.
   db.Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144");

@@ -8,13 +8,13 @@
 
 #include "host/Errors.h"
 #include "host/Helpers.h"
-#include "runtime/db/TsqlCompat.h"
-#include "runtime/db/TsqlTokenizer.h"
+#include "sql/TsqlCompat.h"
+#include "sql/TsqlTokenizer.h"
 
 namespace {
 
-using runtime::db::SchemaLookup;
-using runtime::db::SqlTarget;
+using sqldb::SchemaLookup;
+using sqldb::SqlTarget;
 
 // A few columns of the ledger, so that text concatenation with '+' is taken.
 std::optional<std::string> Ledger(const std::string& table, const std::string& column) {
@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SqlTarget target = options & 1 ? SqlTarget::SqlServer : SqlTarget::Sqlite;
   const SchemaLookup schema = options & 2 ? SchemaLookup(Ledger) : SchemaLookup();
   try {
-    for (const runtime::db::Token& token : runtime::db::TokenizeTsql(sql)) {
+    for (const sqldb::Token& token : sqldb::TokenizeTsql(sql)) {
       if (sql.compare(token.offset, token.text.size(), token.text) != 0) __builtin_trap();
     }
-    const runtime::db::Translation translation = runtime::db::TranslateTsql(sql, schema, target);
+    const sqldb::Translation translation = sqldb::TranslateTsql(sql, schema, target);
     // The backend binds each value to its placeholder's target.
     if (translation.parameterTargets.size() != translation.parameterCount) __builtin_trap();
-    runtime::db::TokenizeTsql(translation.sql);
+    sqldb::TokenizeTsql(translation.sql);
   } catch (const host::HostError&) {
     // Refused with a clear error: what the layer does with what it does not know.
   }
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (narrowed.text.compare(0, sql.size(), sql) != 0 || narrowed.params.size() != 2)
     __builtin_trap();
   try {
-    runtime::db::TranslateTsql(narrowed.text + " group by NFA001", schema, target);
+    sqldb::TranslateTsql(narrowed.text + " group by NFA001", schema, target);
   } catch (const host::HostError&) {
   }
   return 0;

@@ -1,7 +1,4 @@
 #pragma once
-// Symbols of the host framework library that plug-ins and the launcher may use.
-#if defined(VOLHOST_BUILDING)
+// Symbols that the host's libraries (interfaces, SQL layer, runtime) export to plug-ins, the
+// launcher and the tests; everything else stays hidden.
 #define VOLHOST_API __attribute__((visibility("default")))
-#else
-#define VOLHOST_API __attribute__((visibility("default")))
-#endif

@@ -11,7 +11,7 @@
 #include "host/Connection.h"
 #include "host/Controls.h"
 #include "host/Forms.h"
-#include "wizard/ScopedAction.h"
+#include "host/ScopedAction.h"
 
 namespace volda28 {
 
@@ -104,7 +104,7 @@ class TfrmVOLda28 : public host::TfrmBatch {
   void BuildAccountList();  // fields and grid of the account list
   // Detaches the account list's events from the form before the form's bases go: hiding the
   // dialog on destruction repaints the grid.
-  ScopedAction FDetachAccountList;
+  host::ScopedAction FDetachAccountList;
 
   // Private fields, in declaration order.
  public:

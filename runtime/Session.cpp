@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QWidget>
 #include <iostream>
-#include <mutex>
 
 #include "data/Names.h"
 #include "host/Controls.h"
@@ -20,18 +19,6 @@
 namespace runtime {
 
 namespace {
-
-// Live sessions by handle. Handles are never reused, so a stale handle finds nothing.
-struct Registry {
-  std::mutex mutex;
-  std::map<std::int32_t, Session*> sessions;
-  std::int32_t next = 1;
-};
-
-Registry& Sessions() {
-  static Registry registry;
-  return registry;
-}
 
 // Colours of the host's grids, as Windows colour numbers.
 constexpr int kGridTitleColor = 14335898;
@@ -54,23 +41,12 @@ Session::Session(std::unique_ptr<host::Gateway> gateway, std::unique_ptr<Message
   if (!gateway_) throw host::HostError("A session needs a database connection");
   if (!sink_) throw host::HostError("A session needs a place to show messages");
   connection_ = std::make_unique<host::TADOConnection>(*gateway_);
-  Registry& registry = Sessions();
-  std::lock_guard lock(registry.mutex);
-  handle_ = registry.next++;
-  registry.sessions[handle_] = this;
 }
 
-Session::~Session() {
-  Registry& registry = Sessions();
-  std::lock_guard lock(registry.mutex);
-  registry.sessions.erase(handle_);
-}
+Session::~Session() = default;
 
 Session* Session::FromHandle(std::int32_t handle) {
-  Registry& registry = Sessions();
-  std::lock_guard lock(registry.mutex);
-  auto it = registry.sessions.find(handle);
-  return it == registry.sessions.end() ? nullptr : it->second;
+  return dynamic_cast<Session*>(host::HostSession::FromHandle(handle));
 }
 
 void Session::SetParameter(int node, const std::string& key, const std::string& value) {

@@ -15,7 +15,7 @@
 #include "host/Connection.h"
 #include "host/Export.h"
 #include "host/Gateway.h"
-#include "host/TurDECoder.h"
+#include "host/HostSession.h"
 #include "runtime/MessageSink.h"
 
 namespace runtime {
@@ -33,7 +33,7 @@ struct PartnerCall {
   host::TextList args;
 };
 
-class VOLHOST_API Session : public host::TurDECoder {
+class VOLHOST_API Session : public host::HostSession {
  public:
   // A headless session shows no window: messages go to `sink` (standard error in volhost),
   // the calendar returns the date it was given and VOLDA09 prints the voucher.
@@ -42,8 +42,6 @@ class VOLHOST_API Session : public host::TurDECoder {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The host integer that names this session while it lives.
-  std::int32_t handle() const { return handle_; }
   // The live session with that handle, nullptr when none.
   static Session* FromHandle(std::int32_t handle);
 
@@ -58,7 +56,7 @@ class VOLHOST_API Session : public host::TurDECoder {
 
   // Whether DsPlugIn waits for a form that BeforeStart left open. A headless session does
   // not, since nobody could close the form: such a start is reported as an error.
-  bool waitsForUser() const { return waitsForUser_; }
+  bool waitsForUser() const override { return waitsForUser_; }
   void SetWaitsForUser(bool waits) { waitsForUser_ = waits; }
 
   // The calendar of UWCALENDAR: given the current date text, returns the chosen one.
@@ -98,7 +96,6 @@ class VOLHOST_API Session : public host::TurDECoder {
   std::unique_ptr<MessageSink> sink_;
   bool headless_;
   bool waitsForUser_;
-  std::int32_t handle_;
   std::map<std::pair<int, std::string>, std::string> parameters_;
   std::map<std::string, std::string> received_;
   Calendar calendar_;

@@ -101,7 +101,7 @@ void TfrmVOLda28::BuildAccountList() {
     Guard([&] { gdDataCalcTitleImage(sender, field, attributes); });
   };
 
-  FDetachAccountList = ScopedAction([grid = QPointer<host::TurDBGrid>(gdData),
+  FDetachAccountList = host::ScopedAction([grid = QPointer<host::TurDBGrid>(gdData),
                                      dataSet = QPointer<host::TADODataSet>(ADODataSet1)] {
     if (grid) {
       grid->OnCalcCellColors = nullptr;

@@ -10,8 +10,8 @@
 #include "host/PlugIn.h"
 #include "runtime/PlugInLoader.h"
 #include "runtime/Session.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -23,10 +23,10 @@ class LoaderTest : public ::testing::Test {
     setenv("VOLHOST_PLUGIN_PATH", "/nonexistent:" VOLHOST_TEST_PLUGIN_DIR, 1);
     ASSERT_TRUE(folder.isValid());
     const std::string path = folder.filePath("ledger.sqlite").toStdString();
-    runtime::db::CreateSqliteLedger(path, false);
+    sqldb::CreateSqliteLedger(path, false);
     auto recording = std::make_unique<runtime::RecordingMessageSink>();
     sink = recording.get();
-    session = std::make_unique<runtime::Session>(runtime::db::OpenSqliteGateway(path),
+    session = std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(path),
                                                  std::move(recording), true);
   }
   void TearDown() override { unsetenv("VOLHOST_PLUGIN_PATH"); }

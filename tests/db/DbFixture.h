@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/Gateway.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 
 namespace dbtest {
 
@@ -22,8 +22,8 @@ class LedgerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "ledger.sqlite").string();
-    runtime::db::CreateSqliteLedger(path_, false);
-    db_ = runtime::db::OpenSqliteGateway(path_);
+    sqldb::CreateSqliteLedger(path_, false);
+    db_ = sqldb::OpenSqliteGateway(path_);
   }
   void TearDown() override {
     db_.reset();
@@ -33,9 +33,9 @@ class LedgerTest : public ::testing::Test {
 
   // A second connection to the same file.
   std::unique_ptr<host::Gateway> OpenAnother(int busyTimeoutMs = 15000) {
-    runtime::db::SqliteOptions options;
+    sqldb::SqliteOptions options;
     options.busyTimeoutMs = busyTimeoutMs;
-    return runtime::db::OpenSqliteGateway(path_, options);
+    return sqldb::OpenSqliteGateway(path_, options);
   }
 
   // The first column of the first row, NULL when there is no row.

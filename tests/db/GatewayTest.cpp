@@ -24,16 +24,16 @@ class Gateway : public LedgerTest {
 TEST_F(Gateway, MissingFileIsAnErrorAndIsNotCreated) {
   const std::string missing = (dir_ / "missing.sqlite").string();
   try {
-    runtime::db::OpenSqliteGateway(missing);
+    sqldb::OpenSqliteGateway(missing);
     FAIL() << "opened a missing ledger";
   } catch (const host::DbError& e) {
     EXPECT_EQ(std::string(e.what()), "Ledger database not found: " + missing);
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
 
-  runtime::db::SqliteOptions create;
+  sqldb::SqliteOptions create;
   create.create = true;
-  EXPECT_NO_THROW(runtime::db::OpenSqliteGateway(missing, create));
+  EXPECT_NO_THROW(sqldb::OpenSqliteGateway(missing, create));
   EXPECT_TRUE(std::filesystem::exists(missing));
 }
 
@@ -147,7 +147,7 @@ TEST_F(Gateway, DatabaseErrorsByKind) {
 }
 
 TEST_F(Gateway, StatementsComeFromTheCache) {
-  auto& sqlite = dynamic_cast<runtime::db::SqliteGateway&>(*db_);
+  auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*db_);
   InsertType("01");
   const std::size_t prepared = sqlite.statementsPrepared();
   InsertType("02");

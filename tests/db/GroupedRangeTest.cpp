@@ -164,9 +164,9 @@ const Variant kVariants[] = {
 };
 
 TEST_F(GroupedRange, SameFieldsAndRowsAsTheTranslationForEveryRange) {
-  runtime::db::SqliteOptions asTranslated;
+  sqldb::SqliteOptions asTranslated;
   asTranslated.planGroupedRanges = false;
-  auto plain = runtime::db::OpenSqliteGateway(path_, asTranslated);
+  auto plain = sqldb::OpenSqliteGateway(path_, asTranslated);
   const std::pair<const char*, const char*> ranges[] = {
       {"200401", "200412"}, {"200401", "200405"}, {"200412", "200412"}, {"200312", "200402"},
       {"01", ""},           {"2004", "2004"},     {"200501", "200512"}};
@@ -198,7 +198,7 @@ TEST_F(GroupedRange, TheBalanceQueryIsPlanned) {
   const host::SqlStatement select =
       host::GenStartEndSQL(data::kSelectBalances, data::kPeriodKeyExpression, "200401", "200412") +
       data::kGroupBalances + data::kHavingBalances;
-  auto& sqlite = dynamic_cast<runtime::db::SqliteGateway&>(*db_);
+  auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*db_);
   EXPECT_NE(sqlite.sqliteText(select.text).find("UNION ALL"), std::string::npos);
 }
 

@@ -13,12 +13,12 @@ TEST_F(Ledger, ExistingFileIsKeptWithoutForce) {
   db_->execute("insert into KJSNUA (NUA001) values ('01')");
   db_.reset();
   try {
-    runtime::db::CreateSqliteLedger(path_, false);
+    sqldb::CreateSqliteLedger(path_, false);
     FAIL() << "overwrote a ledger";
   } catch (const host::DbError& e) {
     EXPECT_EQ(std::string(e.what()), "Ledger exists: " + path_ + " (use --force)");
   }
-  db_ = runtime::db::OpenSqliteGateway(path_);
+  db_ = sqldb::OpenSqliteGateway(path_);
   EXPECT_EQ(std::get<std::int64_t>(Scalar("select count(*) from KJSNUA")), 1);
 }
 
@@ -26,8 +26,8 @@ TEST_F(Ledger, ForceStartsAfreshWithoutOldJournals) {
   db_->execute("insert into KJSNUA (NUA001) values ('01')");
   db_.reset();
   std::ofstream(path_ + "-wal") << "stale";
-  runtime::db::CreateSqliteLedger(path_, true);
-  db_ = runtime::db::OpenSqliteGateway(path_);
+  sqldb::CreateSqliteLedger(path_, true);
+  db_ = sqldb::OpenSqliteGateway(path_);
   EXPECT_EQ(std::get<std::int64_t>(Scalar("select count(*) from KJSNUA")), 0);
 }
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "host/Errors.h"
-#include "runtime/db/TsqlTokenizer.h"
+#include "sql/TsqlTokenizer.h"
 
 namespace dbtest {
 namespace {
 
-using runtime::db::TokenizeTsql;
-using K = runtime::db::TokenKind;
+using sqldb::TokenizeTsql;
+using K = sqldb::TokenKind;
 
 struct TokenCase {
   const char* sql;

@@ -3,15 +3,15 @@
 #include <map>
 
 #include "host/Errors.h"
-#include "runtime/db/TsqlCompat.h"
+#include "sql/TsqlCompat.h"
 
 namespace dbtest {
 namespace {
 
-using runtime::db::SchemaLookup;
-using runtime::db::SelectItem;
-using runtime::db::SqlTarget;
-using runtime::db::TranslateTsql;
+using sqldb::SchemaLookup;
+using sqldb::SelectItem;
+using sqldb::SqlTarget;
+using sqldb::TranslateTsql;
 
 // Two tables: T with text columns T1, T2 and numbers N1, N2; U with text U1.
 const SchemaLookup kSchema = [](const std::string& table,

@@ -3,15 +3,15 @@
 #include "DbFixture.h"
 #include "data/Statements.h"
 #include "host/Errors.h"
-#include "runtime/db/ColumnType.h"
-#include "runtime/db/WriteRules.h"
+#include "sql/ColumnType.h"
+#include "sql/WriteRules.h"
 
 namespace dbtest {
 namespace {
 
 using host::ParamValue;
-using runtime::db::ConformToColumn;
-using runtime::db::ParseColumnType;
+using sqldb::ConformToColumn;
+using sqldb::ParseColumnType;
 
 enum class Outcome { Stored, Truncation, Overflow, Conversion };
 

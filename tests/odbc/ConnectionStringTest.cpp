@@ -2,15 +2,15 @@
 // separate password joined so that the driver reads it whole.
 #include <gtest/gtest.h>
 
-#include "runtime/db/OdbcConnectionString.h"
+#include "sql/OdbcConnectionString.h"
 
 namespace odbctest {
 namespace {
 
-using runtime::db::HasPassword;
-using runtime::db::MaskPasswords;
-using runtime::db::NormalizeConnectionString;
-using runtime::db::WithPassword;
+using sqldb::HasPassword;
+using sqldb::MaskPasswords;
+using sqldb::NormalizeConnectionString;
+using sqldb::WithPassword;
 
 struct MaskCase {
   const char* text;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "odbc/OdbcFixture.h"
-#include "runtime/DemoLedger.h"
+#include "app/DemoLedger.h"
 #include "support/VolhostProcess.h"
 
 namespace odbctest {

@@ -7,15 +7,15 @@
 #include <functional>
 
 #include "host/Errors.h"
-#include "runtime/db/OdbcDialect.h"
-#include "runtime/db/OdbcErrors.h"
+#include "sql/OdbcDialect.h"
+#include "sql/OdbcErrors.h"
 
 namespace odbctest {
 namespace {
 
-using runtime::db::OdbcDiagnostic;
-using runtime::db::OdbcProduct;
-using runtime::db::RaiseOdbcError;
+using sqldb::OdbcDiagnostic;
+using sqldb::OdbcProduct;
+using sqldb::RaiseOdbcError;
 
 enum class Raised { Db, Duplicate, Busy, Truncation, Overflow };
 
@@ -134,14 +134,14 @@ TEST(OdbcErrors, ALostConnectionSaysSo) {
 }
 
 TEST(OdbcDialect, TheDriversNameTellsTheProduct) {
-  using runtime::db::ProductOfDbmsName;
+  using sqldb::ProductOfDbmsName;
   EXPECT_EQ(ProductOfDbmsName("Microsoft SQL Server"), OdbcProduct::SqlServer);
   EXPECT_EQ(ProductOfDbmsName("SQLite"), OdbcProduct::Sqlite);
   EXPECT_EQ(ProductOfDbmsName("PostgreSQL"), OdbcProduct::Other);
 }
 
 TEST(OdbcDialect, SqlServerLooksForTheWorkingTableInTempdb) {
-  using runtime::db::SqlServerDropIfExists;
+  using sqldb::SqlServerDropIfExists;
   EXPECT_EQ(SqlServerDropIfExists(
                 " if exists (select * from dbo.sysobjects  where id = "
                 "object_id(N'[dbo].[#TMPNDB]') and OBJECTPROPERTY(id, N'IsUserTable') = 1)  drop "

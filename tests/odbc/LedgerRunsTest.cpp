@@ -10,9 +10,9 @@
 #include <set>
 
 #include "host/Errors.h"
-#include "runtime/DemoLedger.h"
-#include "runtime/db/OdbcGateway.h"
-#include "runtime/db/SqliteGateway.h"
+#include "app/DemoLedger.h"
+#include "sql/OdbcGateway.h"
+#include "sql/SqliteGateway.h"
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
 #include "support/OdbcBackend.h"
@@ -28,10 +28,10 @@ using testsupport::LedgerSession;
 // A session on the ledger through ODBC, whatever the test run's backend.
 std::unique_ptr<LedgerSession> OdbcSession(
     LedgerFixture& ledger,
-    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<runtime::db::OdbcGateway>)>&
+    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<sqldb::OdbcGateway>)>&
         wrap = {}) {
   return std::make_unique<LedgerSession>(ledger, [&](std::unique_ptr<host::Gateway>) {
-    auto odbc = runtime::db::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(ledger.path()));
+    auto odbc = sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(ledger.path()));
     return wrap ? wrap(std::move(odbc)) : std::unique_ptr<host::Gateway>(std::move(odbc));
   });
 }
@@ -39,7 +39,7 @@ std::unique_ptr<LedgerSession> OdbcSession(
 // A session on the ledger through the embedded backend.
 std::unique_ptr<LedgerSession> NativeSession(LedgerFixture& ledger) {
   return std::make_unique<LedgerSession>(ledger, [&](std::unique_ptr<host::Gateway>) {
-    return runtime::db::OpenSqliteGateway(ledger.path());
+    return sqldb::OpenSqliteGateway(ledger.path());
   });
 }
 
@@ -163,7 +163,7 @@ TEST(OdbcLedgerRuns, ALedgerLostPartWayLeavesItAsItWasWithAClearError) {
   const std::set<int> testsOwn = OpenLedgerFiles(ledger.path());
 
   VanishingLedger* vanishing = nullptr;
-  auto run = OdbcSession(ledger, [&](std::unique_ptr<runtime::db::OdbcGateway> odbc) {
+  auto run = OdbcSession(ledger, [&](std::unique_ptr<sqldb::OdbcGateway> odbc) {
     auto gateway = std::make_unique<VanishingLedger>(std::move(odbc), ledger.path(), testsOwn,
                                                      "insert into KJSNDA");
     vanishing = gateway.get();

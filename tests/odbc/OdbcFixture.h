@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/Gateway.h"
-#include "runtime/db/OdbcGateway.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/OdbcGateway.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 #include "support/OdbcBackend.h"
 
 namespace odbctest {
@@ -28,8 +28,8 @@ class OdbcLedgerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "ledger.sqlite").string();
-    runtime::db::CreateSqliteLedger(path_, false);
-    native_ = runtime::db::OpenSqliteGateway(path_);
+    sqldb::CreateSqliteLedger(path_, false);
+    native_ = sqldb::OpenSqliteGateway(path_);
     odbc_ = OpenOdbc();
   }
   void TearDown() override {
@@ -38,9 +38,9 @@ class OdbcLedgerTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  std::unique_ptr<runtime::db::OdbcGateway> OpenOdbc(const std::string& extra = "",
-                                                     const runtime::db::OdbcOptions& options = {}) {
-    return runtime::db::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(path_, extra),
+  std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const std::string& extra = "",
+                                                     const sqldb::OdbcOptions& options = {}) {
+    return sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(path_, extra),
                                         options);
   }
 
@@ -54,7 +54,7 @@ class OdbcLedgerTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::string path_;
   std::unique_ptr<host::Gateway> native_;
-  std::unique_ptr<runtime::db::OdbcGateway> odbc_;
+  std::unique_ptr<sqldb::OdbcGateway> odbc_;
 };
 
 }  // namespace odbctest

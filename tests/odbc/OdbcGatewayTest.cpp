@@ -169,7 +169,7 @@ TEST_F(OdbcLedgerTest, AFailingStatementSaysWhatFailedAndWhere) {
 class OdbcTransactions : public OdbcLedgerTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(OdbcTransactions, RollBackAndCommit) {
-  runtime::db::OdbcOptions options;
+  sqldb::OdbcOptions options;
   options.driverTransactions = GetParam();
   auto odbc = OpenOdbc("", options);
   const std::string insert = "insert into KJSNUA (NUA001) values (:A)";
@@ -203,16 +203,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, OdbcTransactions, ::testing::Values(false, true)
 // As on the embedded backend, begin() holds the write lock from its start: a second
 // workstation cannot read a voucher number meanwhile and take it too.
 TEST_F(OdbcLedgerTest, BeginTakesTheWriteLockAtOnceAndABusyLedgerIsReported) {
-  runtime::db::SqliteOptions quick;
+  sqldb::SqliteOptions quick;
   quick.busyTimeoutMs = 0;
-  auto other = runtime::db::OpenSqliteGateway(path_, quick);
+  auto other = sqldb::OpenSqliteGateway(path_, quick);
   odbc_->begin();
   EXPECT_THROW(other->begin(), host::BusyError);
   odbc_->rollback();
 
   other->begin();
   // The driver's own wait is its Timeout; a later attribute overrides the earlier one.
-  auto waiting = runtime::db::OpenOdbcGateway(
+  auto waiting = sqldb::OpenOdbcGateway(
       "DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + path_ +
       ";LoadExt=" + testsupport::ExactSumExtension() + ";Timeout=100");
   EXPECT_THROW(waiting->begin(), host::BusyError);
@@ -237,10 +237,10 @@ TEST_P(RefusedConnections, SayWhyWithoutThePassword) {
   std::string text = c.text;
   for (auto at = text.find("$DIR"); at != std::string::npos; at = text.find("$DIR"))
     text.replace(at, 4, dir_.string());
-  runtime::db::OdbcOptions options;
+  sqldb::OdbcOptions options;
   options.password = c.password;
   try {
-    runtime::db::OpenOdbcGateway(text, options);
+    sqldb::OpenOdbcGateway(text, options);
     FAIL() << "connected";
   } catch (const host::DbError& error) {
     const std::string message = error.what();
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OdbcLedgerTest, WithoutTheExactSumsTheErrorNamesTheExtension) {
   try {
-    runtime::db::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
+    sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
                                  ";Database=" + path_);
     FAIL() << "connected";
   } catch (const host::DbError& error) {

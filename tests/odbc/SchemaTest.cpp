@@ -8,16 +8,16 @@
 #include "data/SchemaSqlServer.h"
 #include "host/Errors.h"
 #include "odbc/OdbcFixture.h"
-#include "runtime/db/ColumnType.h"
-#include "runtime/db/OdbcLedger.h"
-#include "runtime/db/TsqlTokenizer.h"
+#include "sql/ColumnType.h"
+#include "sql/OdbcLedger.h"
+#include "sql/TsqlTokenizer.h"
 
 namespace odbctest {
 namespace {
 
-using runtime::db::ColumnType;
-using runtime::db::Token;
-using runtime::db::TokenKind;
+using sqldb::ColumnType;
+using sqldb::Token;
+using sqldb::TokenKind;
 
 struct Column {
   std::string type;
@@ -38,7 +38,7 @@ bool IsWord(const Token& token, const char* upperWord) {
 
 // The type as SQL Server reads it; an integer's width is SQLite's choice of name.
 std::string Canonical(const std::string& declared) {
-  const ColumnType t = runtime::db::ParseColumnType(declared);
+  const ColumnType t = sqldb::ParseColumnType(declared);
   return std::to_string(static_cast<int>(t.kind)) + "/" + std::to_string(t.length) + "/" +
          std::to_string(t.precision) + "/" + std::to_string(t.scale);
 }
@@ -52,7 +52,7 @@ std::string Unparenthesized(std::string text) {
 // Reads "CREATE TABLE name ( column type [NOT] NULL [DEFAULT(x)], ..., CONSTRAINT k
 // PRIMARY KEY CLUSTERED (a, b) )".
 std::pair<std::string, Table> ReadCreateTable(const std::string& statement) {
-  const std::vector<Token> t = runtime::db::TokenizeTsql(statement);
+  const std::vector<Token> t = sqldb::TokenizeTsql(statement);
   if (t.size() < 4 || !IsWord(t[0], "CREATE") || !IsWord(t[1], "TABLE")) return {};
   Table table;
   std::size_t i = 4;  // after "CREATE TABLE name ("
@@ -129,11 +129,11 @@ TEST_F(OdbcLedgerTest, TheSqlServerSchemaDeclaresWhatTheSqliteSchemaDoes) {
 
 TEST_F(OdbcLedgerTest, InitThroughOdbcMakesTheEmbeddedBackendsLedger) {
   const std::string fresh = (dir_ / "fresh.sqlite").string();
-  auto created = runtime::db::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
+  auto created = sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
                                               ";Database=" + fresh +
                                               ";LoadExt=" + testsupport::ExactSumExtension());
-  runtime::db::CreateOdbcLedger(*created, false);
-  auto made = runtime::db::OpenSqliteGateway(fresh);
+  sqldb::CreateOdbcLedger(*created, false);
+  auto made = sqldb::OpenSqliteGateway(fresh);
   for (const std::string& name : data::LedgerTableNames()) {
     SCOPED_TRACE(name);
     const Table mine = ReadSqliteTable(*made, name);
@@ -155,7 +155,7 @@ TEST_F(OdbcLedgerTest, InitThroughOdbcMakesTheEmbeddedBackendsLedger) {
   // An existing ledger is kept unless forced.
   made->execute("insert into KJSNUA (NUA001) values ('01')");
   try {
-    runtime::db::CreateOdbcLedger(*created, false);
+    sqldb::CreateOdbcLedger(*created, false);
     FAIL() << "overwrote a ledger";
   } catch (const host::DbError& error) {
     EXPECT_NE(std::string(error.what()).find("Ledger exists"), std::string::npos);
@@ -167,7 +167,7 @@ TEST_F(OdbcLedgerTest, InitThroughOdbcMakesTheEmbeddedBackendsLedger) {
     return std::get<std::int64_t>(cursor->value(0));
   };
   EXPECT_EQ(count(), 1);
-  runtime::db::CreateOdbcLedger(*created, true);
+  sqldb::CreateOdbcLedger(*created, true);
   EXPECT_EQ(count(), 0);
 }
 

@@ -69,7 +69,7 @@ TEST(Concurrency, ABusyLedgerIsWaitedForWithinABound) {
   LedgerFixture ledger;
   FillBalances(ledger);
   const std::string before = ledger.Dump();
-  auto other = runtime::db::OpenSqliteGateway(ledger.path());
+  auto other = sqldb::OpenSqliteGateway(ledger.path());
   const HostRun::Options waitsHalfASecond{.sqlite = {.busyTimeoutMs = 500}};
 
   {

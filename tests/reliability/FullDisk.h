@@ -9,7 +9,7 @@ namespace reliability {
 
 class FullDisk {
  public:
-  // The name to open a ledger with (runtime::db::SqliteOptions::vfs).
+  // The name to open a ledger with (sqldb::SqliteOptions::vfs).
   static constexpr const char* kName = "volda-full-disk";
 
   // Registers the file system, once per process; it is not made the default.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/Errors.h"
-#include "runtime/db/TsqlCompat.h"
+#include "sql/TsqlCompat.h"
 
 namespace reliability {
 namespace {
@@ -12,7 +12,7 @@ TEST(FuzzFindings, TableListEndingInACommaIsTranslatedOrRefused) {
   for (const char* sql : {"select a from T,", "select a from T, U,", "delete from T,"}) {
     SCOPED_TRACE(sql);
     try {
-      runtime::db::TranslateTsql(sql);
+      sqldb::TranslateTsql(sql);
     } catch (const host::DbError&) {
       // Refused is as good as translated; reading beyond the text is not.
     }

@@ -63,7 +63,7 @@ int FillBalances(testsupport::LedgerFixture& ledger, int rows) {
 
 HostRun::HostRun(const std::string& path, const Options& options) {
   testsupport::TestApp();
-  std::unique_ptr<host::Gateway> gateway = runtime::db::OpenSqliteGateway(path, options.sqlite);
+  std::unique_ptr<host::Gateway> gateway = sqldb::OpenSqliteGateway(path, options.sqlite);
   if (options.faults) {
     auto wrapper = std::make_unique<testsupport::FaultGateway>(std::move(gateway));
     faults_ = wrapper.get();

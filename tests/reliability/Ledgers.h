@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/Session.h"
-#include "runtime/db/SqliteGateway.h"
+#include "sql/SqliteGateway.h"
 #include "support/FaultGateway.h"
 #include "support/LedgerFixture.h"
 
@@ -24,7 +24,7 @@ int FillBalances(testsupport::LedgerFixture& ledger, int rows = 24);
 class HostRun {
  public:
   struct Options {
-    runtime::db::SqliteOptions sqlite{};
+    sqldb::SqliteOptions sqlite{};
     bool faults = false;  // put a FaultGateway in front of the connection
   };
   explicit HostRun(const std::string& path) : HostRun(path, Options{}) {}

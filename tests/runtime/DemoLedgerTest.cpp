@@ -3,7 +3,7 @@
 #include "data/Statements.h"
 #include "host/DataSet.h"
 #include "host/Helpers.h"
-#include "runtime/DemoLedger.h"
+#include "app/DemoLedger.h"
 
 namespace runtimetest {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "runtime/MessageSink.h"
 #include "runtime/Session.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 #include "support/QtApp.h"
 
 namespace runtimetest {
@@ -21,10 +21,10 @@ class SessionTest : public ::testing::Test {
     ASSERT_TRUE(folder.isValid());
     // A case table may set up again: every setup gets a ledger of its own.
     path = folder.filePath(QString("ledger%1.sqlite").arg(++ledgers)).toStdString();
-    runtime::db::CreateSqliteLedger(path, false);
+    sqldb::CreateSqliteLedger(path, false);
     auto recording = std::make_unique<runtime::RecordingMessageSink>();
     sink = recording.get();
-    session = std::make_unique<runtime::Session>(runtime::db::OpenSqliteGateway(path),
+    session = std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(path),
                                                  std::move(recording), true);
   }
 

@@ -14,7 +14,7 @@
 #include "plugin/FrmVOLda28.h"
 #include "runtime/MessageSink.h"
 #include "runtime/Session.h"
-#include "runtime/db/SqliteGateway.h"
+#include "sql/SqliteGateway.h"
 #include "support/QtApp.h"
 
 namespace volda28 {
@@ -42,7 +42,7 @@ class WizardScreenshots : public testing::Test {
     QDir().mkpath(outDir_);
     testsupport::TestApp();
     UseCjkFont();
-    session_ = std::make_unique<runtime::Session>(runtime::db::OpenSqliteGateway(db),
+    session_ = std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(db),
                                                   std::make_unique<runtime::RecordingMessageSink>(),
                                                   /*headless=*/true);
   }

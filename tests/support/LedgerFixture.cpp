@@ -11,8 +11,8 @@
 #include "host/Errors.h"
 #include "runtime/VoucherPrinter.h"
 #include "support/OdbcBackend.h"
-#include "runtime/db/SqliteGateway.h"
-#include "runtime/db/SqliteLedger.h"
+#include "sql/SqliteGateway.h"
+#include "sql/SqliteLedger.h"
 
 namespace testsupport {
 
@@ -54,8 +54,8 @@ std::string MakeTempDir() {
 }  // namespace
 
 LedgerFixture::LedgerFixture(Contents contents) : dir_(MakeTempDir()), path_(dir_ + "/ledger.db") {
-  runtime::db::CreateSqliteLedger(path_, false);
-  db_ = runtime::db::OpenSqliteGateway(path_);
+  sqldb::CreateSqliteLedger(path_, false);
+  db_ = sqldb::OpenSqliteGateway(path_);
   if (contents == Contents::kTablesOnly) return;
   const std::vector<std::pair<std::string, std::string>> ledger = {
       {"CFA002", "2004"}, {"CFA003", "01"},  {"CFA005", "T"}, {"CFA008", "F"}, {"CFA020", "F"},

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "runtime/db/OdbcGateway.h"
-#include "runtime/db/SqliteGateway.h"
+#include "sql/OdbcGateway.h"
+#include "sql/SqliteGateway.h"
 
 namespace testsupport {
 
@@ -29,8 +29,8 @@ std::string OdbcConnectionStringFor(const std::string& path, const std::string& 
 }
 
 std::unique_ptr<host::Gateway> OpenLedgerGateway(const std::string& path) {
-  if (UseOdbcBackend()) return runtime::db::OpenOdbcGateway(OdbcConnectionStringFor(path));
-  return runtime::db::OpenSqliteGateway(path);
+  if (UseOdbcBackend()) return sqldb::OpenOdbcGateway(OdbcConnectionStringFor(path));
+  return sqldb::OpenSqliteGateway(path);
 }
 
 std::vector<std::string> VolhostLedgerArgs(const std::string& path) {

@@ -1,0 +1,396 @@
+#include "sql/OdbcConnection.h"
+
+#include <dlfcn.h>
+#include <sqlext.h>
+#include <string.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+
+#include "host/Errors.h"
+#include "sql/ColumnType.h"
+#include "sql/OdbcConnectionString.h"
+#include "sql/OdbcCursor.h"
+#include "sql/OdbcDialect.h"
+#include "sql/SqliteErrors.h"
+#include "sql/TsqlTokenizer.h"
+#include "sql/WriteRules.h"
+
+namespace sqldb {
+
+namespace {
+
+// As on the embedded backend: this many distinct texts is far beyond what a session runs.
+constexpr std::size_t kMaxIdleStatements = 256;
+// Texts up to this many bytes are bound as varchar(8000), so that SQL Server keeps one plan
+// for a statement whatever the lengths of its values.
+constexpr SQLULEN kVarcharBytes = 8000;
+
+SQLCHAR* Text(const std::string& sql) {
+  return reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str()));
+}
+
+// Where the exact-sum extension for SQLite sits: beside the host framework library.
+std::string ExactSumExtensionPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ExactSumExtensionPath), &info) == 0 || !info.dli_fname)
+    return "libvolsum.so";
+  return (std::filesystem::path(info.dli_fname).parent_path() / "libvolsum.so").string();
+}
+
+// Overwrites a text that held a password before its memory is given back.
+void Scrub(std::string& text) {
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
+  text.clear();
+}
+
+}  // namespace
+
+OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOptions& options)
+    : description_(MaskPasswords(NormalizeConnectionString(connectionString))),
+      driverTransactions_(options.driverTransactions) {
+  try {
+    connect(connectionString, options);
+    readProduct();
+    prepareSession(options);
+  } catch (...) {
+    freeStatements();
+    if (connected_) SQLDisconnect(dbc_);
+    if (dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    throw;
+  }
+}
+
+OdbcConnection::~OdbcConnection() {
+  try {
+    if (inTransaction_ && !lost_) rollback();
+  } catch (...) {
+    // The server drops the transaction with the connection.
+  }
+  freeStatements();
+  if (connected_) SQLDisconnect(dbc_);
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+  SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+void OdbcConnection::connect(const std::string& connectionString, const OdbcOptions& options) {
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+    throw host::DbError("Cannot start the ODBC driver manager", "HY001");
+  SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+    auto diagnostics = ReadOdbcDiagnostics(SQL_HANDLE_ENV, env_);
+    RaiseOdbcError(diagnostics, OdbcProduct::Other, "(allocating a connection)");
+  }
+  SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(
+                        static_cast<std::intptr_t>(std::max(options.loginTimeoutSeconds, 0))),
+                    SQL_IS_UINTEGER);
+  // The password joins the text only here; both copies are wiped after the call.
+  std::string full = NormalizeConnectionString(connectionString);
+  if (!options.password.empty()) {
+    std::string with = WithPassword(full, options.password);
+    Scrub(full);
+    full = std::move(with);
+  }
+  SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, Text(full), SQL_NTS, nullptr, 0, nullptr,
+                                  SQL_DRIVER_NOPROMPT);
+  Scrub(full);
+  if (!SQL_SUCCEEDED(rc)) {
+    auto diagnostics = ReadOdbcDiagnostics(SQL_HANDLE_DBC, dbc_);
+    RaiseOdbcError(diagnostics, OdbcProduct::Other, "(connecting to " + description_ + ")",
+                   options.password);
+  }
+  connected_ = true;
+}
+
+void OdbcConnection::readProduct() {
+  char name[256] = {0};
+  SQLSMALLINT length = 0;
+  SQLRETURN rc = SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &length);
+  check(rc, SQL_NULL_HSTMT, "SQLGetInfo(SQL_DBMS_NAME)");
+  productName_ = name;
+  product_ = ProductOfDbmsName(productName_);
+  // Some drivers forget their prepared statements when a transaction ends.
+  SQLUSMALLINT commitBehaviour = SQL_CB_PRESERVE, rollbackBehaviour = SQL_CB_PRESERVE;
+  SQLGetInfo(dbc_, SQL_CURSOR_COMMIT_BEHAVIOR, &commitBehaviour, sizeof commitBehaviour, nullptr);
+  SQLGetInfo(dbc_, SQL_CURSOR_ROLLBACK_BEHAVIOR, &rollbackBehaviour, sizeof rollbackBehaviour,
+             nullptr);
+  endingDropsStatements_ = commitBehaviour == SQL_CB_DELETE || rollbackBehaviour == SQL_CB_DELETE;
+}
+
+void OdbcConnection::prepareSession(const OdbcOptions& options) {
+  if (product_ == OdbcProduct::SqlServer) {
+    // Row counts are not results; a lock wait ends like SQLite's busy timeout.
+    executeDirect("SET NOCOUNT ON");
+    executeDirect("SET LOCK_TIMEOUT " + std::to_string(std::max(options.lockTimeoutMs, 0)));
+    return;
+  }
+  if (product_ == OdbcProduct::Sqlite) {
+    // The compatibility layer sums NUMERIC columns with vsum, which the driver's own SQLite
+    // connection has only when it loaded the extension.
+    try {
+      executeDirect("select vsum(1), vsum_diff(1, 0)");
+    } catch (const host::DbError& error) {
+      throw host::DbError(
+          "The SQLite database reached through ODBC has no exact sums: add LoadExt=" +
+              ExactSumExtensionPath() + " to the connection string (connecting to " + description_ +
+              ": " + error.what() + ")",
+          "42000");
+    }
+  }
+}
+
+void OdbcConnection::requireLive() const {
+  if (lost_)
+    throw host::DbError(
+        "The connection to the database was lost earlier in this session (" + description_ + ")",
+        "08003");
+}
+
+std::shared_ptr<const Translation> OdbcConnection::translate(const std::string& tsql) {
+  auto found = translations_.find(tsql);
+  if (found != translations_.end()) return found->second;
+  Translation translation;
+  if (translates()) {
+    SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
+      return declaredType(table, column);
+    };
+    translation = TranslateTsql(tsql, lookup, SqlTarget::Sqlite);
+  } else {
+    translation = TranslateTsql(tsql, {}, SqlTarget::SqlServer);
+    if (auto sound = SqlServerDropIfExists(tsql)) {
+      translation.sql = *sound;
+      translation.kind = StatementKind::Drop;
+    }
+  }
+  auto shared = std::make_shared<const Translation>(std::move(translation));
+  if (translations_.size() >= kMaxIdleStatements) translations_.clear();
+  translations_.emplace(tsql, shared);
+  return shared;
+}
+
+const OdbcConnection::Columns& OdbcConnection::columnsOf(const std::string& table) {
+  const std::string key = Upper(table);
+  auto found = tables_.find(key);
+  if (found != tables_.end()) return found->second;
+  Columns columns;
+  const bool temporary = !table.empty() && table[0] == '#';
+  static const std::string sql = "select name, type from pragma_table_info(?, ?)";
+  Translation lookup;
+  lookup.parameterCount = 2;
+  lookup.parameterTargets.resize(2);
+  for (const char* schema : {"main", "temp"}) {
+    if (temporary && std::string(schema) == "main") continue;
+    SQLHSTMT stmt = acquire(sql, sql);
+    try {
+      OdbcBoundValues values;
+      bind(stmt, lookup, {table, std::string(schema)}, sql, values);
+      check(SQLExecute(stmt), stmt, sql);
+      SQLRETURN rc;
+      while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+        check(rc, stmt, sql);
+        auto name = ReadOdbcText(*this, stmt, 1, sql);
+        auto type = ReadOdbcText(*this, stmt, 2, sql);
+        columns[Upper(name.value_or(""))] = type.value_or("");
+      }
+    } catch (...) {
+      release(sql, stmt);
+      throw;
+    }
+    release(sql, stmt);
+    if (!columns.empty()) break;
+  }
+  return tables_.emplace(key, std::move(columns)).first->second;
+}
+
+std::optional<std::string> OdbcConnection::declaredType(const std::string& table,
+                                                        const std::string& column) {
+  if (!translates()) return std::nullopt;
+  const Columns& columns = columnsOf(table);
+  auto found = columns.find(Upper(column));
+  if (found == columns.end()) return std::nullopt;
+  return found->second;
+}
+
+void OdbcConnection::schemaChanged() {
+  tables_.clear();
+  translations_.clear();
+  // A statement prepared against a table that was dropped and made again is prepared anew.
+  freeStatements();
+}
+
+void OdbcConnection::freeStatements() {
+  for (auto& [sql, stmt] : idle_) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  idle_.clear();
+}
+
+SQLHSTMT OdbcConnection::acquire(const std::string& sql, const std::string& statement) {
+  requireLive();
+  auto found = idle_.find(sql);
+  if (found != idle_.end()) {
+    SQLHSTMT stmt = found->second;
+    idle_.erase(found);
+    return stmt;
+  }
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_NULL_HSTMT, statement);
+  if (sql.empty()) return stmt;
+  SQLRETURN rc = SQLPrepare(stmt, Text(sql), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc)) {
+    try {
+      check(rc, stmt, statement);
+    } catch (...) {
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      throw;
+    }
+  }
+  return stmt;
+}
+
+void OdbcConnection::release(const std::string& sql, SQLHSTMT stmt) {
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  if (sql.empty() || lost_ || idle_.size() >= kMaxIdleStatements || idle_.count(sql)) {
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return;
+  }
+  idle_.emplace(sql, stmt);
+}
+
+void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
+                          const host::ParamRow& params, const std::string& statement,
+                          OdbcBoundValues& values) {
+  if (params.size() != translation.parameterCount)
+    throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
+                            " placeholders but " + std::to_string(params.size()) +
+                            " values were given: " + StatementExcerpt(statement),
+                        "07002");
+  const std::size_t count = params.size();
+  values.texts.assign(count, {});
+  values.integers.assign(count, 0);
+  values.reals.assign(count, 0);
+  values.lengths.assign(count, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    host::ParamValue value = params[k];
+    const ColumnRef& target = translation.parameterTargets[k];
+    if (translates() && !target.empty()) {
+      if (auto declared = declaredType(target.table, target.column))
+        value =
+            ConformToColumn(value, ParseColumnType(*declared), target.table + "." + target.column);
+    }
+    const auto number = static_cast<SQLUSMALLINT>(k + 1);
+    SQLRETURN rc;
+    if (auto text = std::get_if<std::string>(&value)) {
+      values.texts[k] = *text;
+      // An empty text has length 0, which is not NULL (SQL_NULL_DATA).
+      values.lengths[k] = static_cast<SQLLEN>(text->size());
+      const bool longText = text->size() > kVarcharBytes;
+      rc = SQLBindParameter(
+          stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, longText ? SQL_LONGVARCHAR : SQL_VARCHAR,
+          longText ? text->size() : kVarcharBytes, 0, const_cast<char*>(values.texts[k].data()),
+          values.lengths[k], &values.lengths[k]);
+    } else if (auto integer = std::get_if<int>(&value)) {
+      values.integers[k] = *integer;
+      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
+                            &values.integers[k], 0, &values.lengths[k]);
+    } else {
+      values.reals[k] = std::get<double>(value);
+      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                            &values.reals[k], 0, &values.lengths[k]);
+    }
+    check(rc, stmt, statement);
+  }
+}
+
+void OdbcConnection::check(SQLRETURN rc, SQLHSTMT stmt, const std::string& statement) {
+  if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
+  std::vector<OdbcDiagnostic> diagnostics;
+  if (rc == SQL_INVALID_HANDLE)
+    // The driver manager no longer knows the handle: the connection under it was closed.
+    diagnostics.push_back({"08003", 0, "The driver's handle is no longer valid"});
+  else
+    diagnostics = stmt != SQL_NULL_HSTMT ? ReadOdbcDiagnostics(SQL_HANDLE_STMT, stmt)
+                                         : ReadOdbcDiagnostics(SQL_HANDLE_DBC, dbc_);
+  if (IsConnectionLost(diagnostics)) lost_ = true;
+  RaiseOdbcError(diagnostics, product_, "in statement: " + StatementExcerpt(statement));
+}
+
+void OdbcConnection::runToEnd(SQLHSTMT stmt, const std::string& statement) {
+  // A batch may report its error in a later result.
+  for (;;) {
+    SQLRETURN rc = SQLMoreResults(stmt);
+    if (rc == SQL_NO_DATA) return;
+    check(rc, stmt, statement);
+  }
+}
+
+void OdbcConnection::executeDirect(const std::string& sql) {
+  requireLive();
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_NULL_HSTMT, sql);
+  try {
+    check(SQLExecDirect(stmt, Text(sql), SQL_NTS), stmt, sql);
+    runToEnd(stmt, sql);
+  } catch (...) {
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    throw;
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+void OdbcConnection::setAutocommit(bool on) {
+  SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                   reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(
+                                       on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                                   SQL_IS_UINTEGER);
+  check(rc, SQL_NULL_HSTMT, on ? "SQL_AUTOCOMMIT_ON" : "SQL_AUTOCOMMIT_OFF");
+}
+
+void OdbcConnection::begin() {
+  requireLive();
+  if (inTransaction_)
+    throw host::DbError("A transaction is already open on this connection", "25000");
+  if (product_ == OdbcProduct::Sqlite && !driverTransactions_)
+    // The driver's manual-commit mode begins deferred: two workstations could both read a
+    // voucher number and only then fight for the write lock.
+    executeDirect("BEGIN IMMEDIATE");
+  else
+    setAutocommit(false);
+  inTransaction_ = true;
+}
+
+void OdbcConnection::commit() {
+  if (!inTransaction_) throw host::DbError("No transaction is open to commit", "25000");
+  if (product_ == OdbcProduct::Sqlite && !driverTransactions_) {
+    // A commit that fails (busy) leaves the transaction open, to be rolled back.
+    executeDirect("COMMIT");
+  } else {
+    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_NULL_HSTMT, "COMMIT");
+    if (endingDropsStatements_) freeStatements();
+    setAutocommit(true);
+  }
+  inTransaction_ = false;
+}
+
+void OdbcConnection::rollback() {
+  // Nothing to undo when no transaction is open.
+  if (!inTransaction_) return;
+  inTransaction_ = false;
+  requireLive();
+  if (product_ == OdbcProduct::Sqlite && !driverTransactions_) {
+    try {
+      executeDirect("ROLLBACK");
+    } catch (const host::DbError& error) {
+      // SQLite may have ended the transaction itself on the error that led here.
+      if (std::string(error.what()).find("no transaction is active") == std::string::npos) throw;
+    }
+  } else {
+    if (endingDropsStatements_) freeStatements();
+    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_NULL_HSTMT, "ROLLBACK");
+    setAutocommit(true);
+  }
+}
+
+}  // namespace sqldb

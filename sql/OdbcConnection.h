@@ -1,0 +1,129 @@
+#pragma once
+// One ODBC connection with its caches: translations by T-SQL text, prepared statements by the
+// text sent, declared column types by table (SQLite through ODBC). Shared by the gateway and
+// its open cursors, so that a cursor may outlive the gateway that made it.
+#include <sql.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Gateway.h"
+#include "host/Values.h"
+#include "sql/OdbcErrors.h"
+#include "sql/OdbcGateway.h"
+#include "sql/TsqlCompat.h"
+
+namespace sqldb {
+
+// The buffers of a statement's bound values; they must live until the statement has run.
+struct OdbcBoundValues {
+  std::vector<std::string> texts;
+  std::vector<SQLINTEGER> integers;
+  std::vector<double> reals;
+  std::vector<SQLLEN> lengths;
+};
+
+class OdbcConnection {
+ public:
+  OdbcConnection(const std::string& connectionString, const OdbcOptions& options);
+  ~OdbcConnection();
+  OdbcConnection(const OdbcConnection&) = delete;
+  OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+  SQLHDBC handle() const { return dbc_; }
+  host::Dialect dialect() const {
+    return product_ == OdbcProduct::SqlServer ? host::Dialect::SqlServer : host::Dialect::Sqlite;
+  }
+  OdbcProduct product() const { return product_; }
+  // Whether statements go through the compatibility layer.
+  bool translates() const { return product_ != OdbcProduct::SqlServer; }
+  const std::string& productName() const { return productName_; }
+  const std::string& description() const { return description_; }
+
+  // What a T-SQL text becomes for the product, cached until the schema changes.
+  std::shared_ptr<const Translation> translate(const std::string& tsql);
+  // The declared type of a column, read from the product (SQLite: pragma_table_info); a '#'
+  // table is looked up among the temporary ones.
+  std::optional<std::string> declaredType(const std::string& table, const std::string& column);
+  void schemaChanged();
+
+  // A prepared statement for `sql`, from the cache when one is idle; `statement` names it in
+  // errors. An empty `sql` gives a statement for a catalog function, never cached. Give it
+  // back with release().
+  SQLHSTMT acquire(const std::string& sql, const std::string& statement);
+  void release(const std::string& sql, SQLHSTMT stmt);
+
+  // Binds `params` by position with their C and SQL types; through the compatibility layer each
+  // value is first made fit for the column it writes.
+  void bind(SQLHSTMT stmt, const Translation& translation, const host::ParamRow& params,
+            const std::string& statement, OdbcBoundValues& values);
+
+  // Raises the driver's error for a call on `stmt` (or on the connection when null) that did
+  // not succeed; SQL_NO_DATA passes.
+  void check(SQLRETURN rc, SQLHSTMT stmt, const std::string& statement);
+
+  // Runs a text of the product's own SQL without values.
+  void executeDirect(const std::string& sql);
+  // Runs a statement to its end, through every result a batch gives.
+  void runToEnd(SQLHSTMT stmt, const std::string& statement);
+
+  void begin();
+  void commit();
+  void rollback();
+  bool inTransaction() const { return inTransaction_; }
+
+ private:
+  using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
+  const Columns& columnsOf(const std::string& table);
+  void connect(const std::string& connectionString, const OdbcOptions& options);
+  void readProduct();
+  void prepareSession(const OdbcOptions& options);
+  void requireLive() const;
+  void setAutocommit(bool on);
+  void freeStatements();
+
+  SQLHENV env_ = SQL_NULL_HENV;
+  SQLHDBC dbc_ = SQL_NULL_HDBC;
+  bool connected_ = false;
+  bool lost_ = false;  // the driver said the connection is gone
+  std::string description_;
+  std::string productName_;
+  OdbcProduct product_ = OdbcProduct::Other;
+  bool driverTransactions_ = false;
+  bool endingDropsStatements_ = false;  // SQL_CB_DELETE: prepare again after a transaction
+  bool inTransaction_ = false;
+  std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+  std::unordered_map<std::string, SQLHSTMT> idle_;
+  std::map<std::string, Columns> tables_;  // upper-case table -> its columns
+};
+
+// Gives a statement back to its connection when it goes out of scope.
+class OdbcStatementLease {
+ public:
+  OdbcStatementLease(std::shared_ptr<OdbcConnection> connection, std::string sql,
+                     const std::string& statement)
+      : connection_(std::move(connection)),
+        sql_(std::move(sql)),
+        stmt_(connection_->acquire(sql_, statement)) {}
+  ~OdbcStatementLease() { reset(); }
+  OdbcStatementLease(const OdbcStatementLease&) = delete;
+  OdbcStatementLease& operator=(const OdbcStatementLease&) = delete;
+
+  SQLHSTMT get() const { return stmt_; }
+  OdbcConnection& connection() const { return *connection_; }
+  void reset() {
+    if (stmt_ != SQL_NULL_HSTMT) connection_->release(sql_, stmt_);
+    stmt_ = SQL_NULL_HSTMT;
+  }
+
+ private:
+  std::shared_ptr<OdbcConnection> connection_;
+  std::string sql_;
+  SQLHSTMT stmt_;
+};
+
+}  // namespace sqldb

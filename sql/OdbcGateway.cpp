@@ -1,0 +1,96 @@
+#include "sql/OdbcGateway.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+
+#include "host/Errors.h"
+#include "sql/OdbcConnection.h"
+#include "sql/OdbcCursor.h"
+
+namespace sqldb {
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+OdbcGateway::OdbcGateway(std::shared_ptr<OdbcConnection> connection)
+    : connection_(std::move(connection)) {}
+
+OdbcGateway::~OdbcGateway() = default;
+
+host::Dialect OdbcGateway::dialect() const { return connection_->dialect(); }
+
+void OdbcGateway::execute(const std::string& sql, const host::ParamRow& params) {
+  auto translation = connection_->translate(sql);
+  {
+    OdbcStatementLease lease(connection_, translation->sql, sql);
+    OdbcBoundValues values;
+    connection_->bind(lease.get(), *translation, params, sql, values);
+    // An UPDATE or DELETE that meets no row gives SQL_NO_DATA, which is no error.
+    connection_->check(SQLExecute(lease.get()), lease.get(), sql);
+    connection_->runToEnd(lease.get(), sql);
+  }
+  if (translation->changesSchema()) connection_->schemaChanged();
+}
+
+std::unique_ptr<host::Cursor> OdbcGateway::query(const std::string& sql,
+                                                 const host::ParamRow& params) {
+  auto translation = connection_->translate(sql);
+  auto lease = std::make_unique<OdbcStatementLease>(connection_, translation->sql, sql);
+  OdbcBoundValues values;
+  connection_->bind(lease->get(), *translation, params, sql, values);
+  connection_->check(SQLExecute(lease->get()), lease->get(), sql);
+  return std::make_unique<OdbcCursor>(connection_, std::move(lease), translation, sql);
+}
+
+void OdbcGateway::begin() { connection_->begin(); }
+void OdbcGateway::commit() { connection_->commit(); }
+void OdbcGateway::rollback() { connection_->rollback(); }
+bool OdbcGateway::inTransaction() const { return connection_->inTransaction(); }
+
+const std::string& OdbcGateway::productName() const { return connection_->productName(); }
+const std::string& OdbcGateway::description() const { return connection_->description(); }
+
+void OdbcGateway::executeNative(const std::string& sql) {
+  connection_->executeDirect(sql);
+  connection_->schemaChanged();
+}
+
+bool OdbcGateway::hasTable(const std::string& name) {
+  static const std::string what = "SQLTables";
+  OdbcStatementLease lease(connection_, "", what);
+  SQLHSTMT stmt = lease.get();
+  // The name is a search pattern to the driver ('_' matches any character): compare exactly.
+  connection_->check(SQLTables(stmt, nullptr, 0, nullptr, 0,
+                               reinterpret_cast<SQLCHAR*>(const_cast<char*>(name.c_str())), SQL_NTS,
+                               reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE")), SQL_NTS),
+                     stmt, what);
+  bool found = false;
+  SQLRETURN rc;
+  while (!found && (rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+    connection_->check(rc, stmt, what);
+    auto table = ReadOdbcText(*connection_, stmt, 3, what);
+    found = table && SameName(*table, name);
+  }
+  return found;
+}
+
+void* OdbcGateway::nativeHandle() const { return connection_->handle(); }
+
+std::unique_ptr<OdbcGateway> OpenOdbcGateway(const std::string& connectionString,
+                                             const OdbcOptions& options) {
+  return std::make_unique<OdbcGateway>(std::make_shared<OdbcConnection>(connectionString, options));
+}
+
+}  // namespace sqldb

@@ -1,0 +1,216 @@
+#include "sql/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "host/Errors.h"
+#include "sql/ColumnType.h"
+#include "sql/ExactSum.h"
+#include "sql/SqliteErrors.h"
+#include "sql/SqliteGroupedRange.h"
+#include "sql/TsqlTokenizer.h"
+#include "sql/WriteRules.h"
+
+namespace sqldb {
+
+namespace {
+
+// Statements that differ only in their values share one cache entry; this many distinct
+// texts is far beyond what a session runs, so a larger cache means texts built with values.
+constexpr std::size_t kMaxIdleStatements = 256;
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions& options)
+    : options_(options) {
+  const bool inMemory = path == ":memory:";
+  if (!options.create && !inMemory && !std::filesystem::exists(path))
+    throw host::DbError("Ledger database not found: " + path, "08001");
+  int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags,
+                           options.vfs.empty() ? nullptr : options.vfs.c_str());
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw host::DbError("Cannot open the ledger database " + path + ": " + message, "08001");
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    // WAL lets readers go on while one workstation writes; FULL makes a committed voucher
+    // survive a power failure too, at one sync per transaction.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+      char* error = nullptr;
+      rc = sqlite3_exec(db_, pragma, nullptr, nullptr, &error);
+      sqlite3_free(error);
+      if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, pragma);
+    }
+    RegisterExactSum(db_);
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+  // An open transaction is rolled back by the close.
+  sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::string& tsql) {
+  auto found = translations_.find(tsql);
+  if (found != translations_.end()) return found->second;
+  SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
+    return declaredType(table, column);
+  };
+  SqliteStatement statement;
+  static_cast<Translation&>(statement) = TranslateTsql(tsql, lookup);
+  if (statement.kind == StatementKind::Select && options_.planGroupedRanges) {
+    // A grouped range that SQLite would sort row by row gets the form that an index serves.
+    TableFacts facts{lookup, [this](const std::string& table, const std::string& column) {
+                       return uniqueKey(table, column);
+                     }};
+    if (auto planned = PlanGroupedRange(statement.sql, facts)) statement.sql = *planned;
+  }
+  for (const ColumnRef& target : statement.parameterTargets) {
+    std::optional<SqliteStatement::Target> resolved;
+    if (!target.empty())
+      if (auto declared = declaredType(target.table, target.column))
+        resolved =
+            SqliteStatement::Target{ParseColumnType(*declared), target.table + "." + target.column};
+    statement.targets.push_back(std::move(resolved));
+  }
+  auto translation = std::make_shared<const SqliteStatement>(std::move(statement));
+  if (translations_.size() >= kMaxIdleStatements) translations_.clear();
+  translations_.emplace(tsql, translation);
+  return translation;
+}
+
+const SqliteConnection::Columns& SqliteConnection::columnsOf(const std::string& table) {
+  const std::string key = Upper(table);
+  auto found = tables_.find(key);
+  if (found != tables_.end()) return found->second;
+  Columns columns;
+  const bool temporary = !table.empty() && table[0] == '#';
+  for (const char* schema : {"main", "temp"}) {
+    if (temporary && std::string(schema) == "main") continue;
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "select name, type from pragma_table_info(?1, ?2)";
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, schema, -1, SQLITE_STATIC);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      auto type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      columns[Upper(name ? name : "")] = type ? type : "";
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
+    if (!columns.empty()) break;
+  }
+  return tables_.emplace(key, std::move(columns)).first->second;
+}
+
+std::optional<std::string> SqliteConnection::declaredType(const std::string& table,
+                                                          const std::string& column) {
+  const Columns& columns = columnsOf(table);
+  auto found = columns.find(Upper(column));
+  if (found == columns.end()) return std::nullopt;
+  return found->second;
+}
+
+bool SqliteConnection::uniqueKey(const std::string& table, const std::string& column) {
+  const std::string key = Upper(table);
+  auto found = uniqueKeys_.find(key);
+  if (found == uniqueKeys_.end()) {
+    // The unique indexes of one column, the primary key's among them.
+    std::set<std::string> columns;
+    const char* sql =
+        "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii"
+        " where il.\"unique\" = 1 and il.partial = 0 and"
+        " (select count(*) from pragma_index_info(il.name)) = 1";
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      if (name) columns.insert(Upper(name));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
+    found = uniqueKeys_.emplace(key, std::move(columns)).first;
+  }
+  return found->second.count(Upper(column)) > 0;
+}
+
+void SqliteConnection::schemaChanged() {
+  tables_.clear();
+  uniqueKeys_.clear();
+  translations_.clear();
+}
+
+sqlite3_stmt* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
+  auto found = idle_.find(sql);
+  if (found != idle_.end()) {
+    sqlite3_stmt* stmt = found->second;
+    idle_.erase(found);
+    return stmt;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    RaiseSqliteError(db_, rc, statement);
+  }
+  if (!stmt) throw host::DbError("Empty statement: " + statement, "42000");
+  ++prepared_;
+  return stmt;
+}
+
+void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  // A statement in use twice at once (two open cursors on one text) keeps only one copy.
+  if (idle_.size() >= kMaxIdleStatements || idle_.count(sql)) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  idle_.emplace(sql, stmt);
+}
+
+void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translation,
+                            const host::ParamRow& params, const std::string& statement) {
+  if (params.size() != translation.parameterCount ||
+      static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+    throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
+                            " placeholders but " + std::to_string(params.size()) +
+                            " values were given: " + statement.substr(0, 200),
+                        "07002");
+  for (std::size_t k = 0; k < params.size(); ++k) {
+    const auto& target = translation.targets[k];
+    const host::ParamValue value =
+        target ? ConformToColumn(params[k], target->type, target->name) : params[k];
+    const int index = static_cast<int>(k) + 1;
+    int rc = SQLITE_OK;
+    if (auto text = std::get_if<std::string>(&value))
+      // data() of an empty string is not null: an empty text stays a text, never NULL.
+      rc = sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                             SQLITE_TRANSIENT);
+    else if (auto number = std::get_if<int>(&value))
+      rc = sqlite3_bind_int(stmt, index, *number);
+    else
+      rc = sqlite3_bind_double(stmt, index, std::get<double>(value));
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);
+  }
+}
+
+}  // namespace sqldb

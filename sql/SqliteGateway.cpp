@@ -1,0 +1,84 @@
+#include "sql/SqliteGateway.h"
+
+#include <sqlite3.h>
+
+#include "host/Errors.h"
+#include "sql/SqliteConnection.h"
+#include "sql/SqliteCursor.h"
+#include "sql/SqliteErrors.h"
+
+namespace sqldb {
+
+namespace {
+
+// Runs a statement that gives no rows and takes no values; returns SQLite's result code.
+int RunPlain(const std::shared_ptr<SqliteConnection>& connection, const std::string& sql) {
+  StatementLease lease(connection, sql, sql);
+  int rc = sqlite3_step(lease.get());
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) RaiseSqliteError(connection->handle(), rc, sql);
+  return rc;
+}
+
+}  // namespace
+
+SqliteGateway::SqliteGateway(std::shared_ptr<SqliteConnection> connection)
+    : connection_(std::move(connection)) {}
+
+SqliteGateway::~SqliteGateway() = default;
+
+void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params) {
+  auto translation = connection_->translate(sql);
+  StatementLease lease(connection_, translation->sql, sql);
+  connection_->bind(lease.get(), *translation, params, sql);
+  int rc;
+  while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) RaiseSqliteError(connection_->handle(), rc, sql);
+  if (translation->changesSchema()) connection_->schemaChanged();
+}
+
+std::unique_ptr<host::Cursor> SqliteGateway::query(const std::string& sql,
+                                                   const host::ParamRow& params) {
+  auto translation = connection_->translate(sql);
+  auto lease = std::make_unique<StatementLease>(connection_, translation->sql, sql);
+  connection_->bind(lease->get(), *translation, params, sql);
+  return std::make_unique<SqliteCursor>(connection_, std::move(lease), translation, sql);
+}
+
+void SqliteGateway::begin() {
+  if (inTransaction())
+    throw host::DbError("A transaction is already open on this connection", "25000");
+  try {
+    RunPlain(connection_, "BEGIN IMMEDIATE");
+  } catch (const host::BusyError&) {
+    throw host::BusyError("another connection kept the write lock for more than " +
+                          std::to_string(connection_->busyTimeoutMs()) + " ms");
+  }
+}
+
+void SqliteGateway::commit() {
+  if (!inTransaction()) throw host::DbError("No transaction is open to commit", "25000");
+  RunPlain(connection_, "COMMIT");
+}
+
+void SqliteGateway::rollback() {
+  // Nothing to undo when no transaction is open (SQLite may have ended it on an error).
+  if (inTransaction()) RunPlain(connection_, "ROLLBACK");
+}
+
+bool SqliteGateway::inTransaction() const {
+  return sqlite3_get_autocommit(connection_->handle()) == 0;
+}
+
+std::size_t SqliteGateway::statementsPrepared() const { return connection_->statementsPrepared(); }
+
+std::string SqliteGateway::sqliteText(const std::string& sql) const {
+  return connection_->translate(sql)->sql;
+}
+
+std::unique_ptr<host::Gateway> OpenSqliteGateway(const std::string& path,
+                                                 const SqliteOptions& options) {
+  return std::make_unique<SqliteGateway>(std::make_shared<SqliteConnection>(path, options));
+}
+
+}  // namespace sqldb

@@ -1,0 +1,58 @@
+#pragma once
+// The SQLite backend of the database gateway: one connection to a ledger file, the plug-in's
+// T-SQL run through the compatibility layer, SQL Server's write checks on bound values.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+
+namespace sqldb {
+
+struct SqliteOptions {
+  // How long a statement or begin() waits for another connection's write lock.
+  int busyTimeoutMs = 15000;
+  // Create the file when it is missing; otherwise a missing file is an error.
+  bool create = false;
+  // The registered SQLite file system (VFS) to open the file with; empty: the default one.
+  std::string vfs;
+  // Give a grouped SELECT over a period-key range the form that an index answers in group
+  // order (SqliteGroupedRange.h); off, SQLite gets the translation as it stands. The results
+  // are the same either way.
+  bool planGroupedRanges = true;
+};
+
+class SqliteConnection;
+
+class VOLHOST_API SqliteGateway final : public host::Gateway {
+ public:
+  explicit SqliteGateway(std::shared_ptr<SqliteConnection> connection);
+  ~SqliteGateway() override;
+
+  host::Dialect dialect() const override { return host::Dialect::Sqlite; }
+  void execute(const std::string& sql, const host::ParamRow& params = {}) override;
+  std::unique_ptr<host::Cursor> query(const std::string& sql,
+                                      const host::ParamRow& params = {}) override;
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  bool inTransaction() const override;
+
+  // How many statements the connection has compiled so far; a statement run again comes from
+  // the cache and does not count.
+  std::size_t statementsPrepared() const;
+
+  // The text that SQLite runs for `sql`: translated, and planned when the options say so.
+  std::string sqliteText(const std::string& sql) const;
+
+ private:
+  std::shared_ptr<SqliteConnection> connection_;
+};
+
+// Opens the ledger at `path`. A missing file is a host::DbError "Ledger database not found:
+// <path>" and no file is created, unless `options.create` is set.
+VOLHOST_API std::unique_ptr<host::Gateway> OpenSqliteGateway(const std::string& path,
+                                                             const SqliteOptions& options = {});
+
+}  // namespace sqldb
