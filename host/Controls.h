@@ -48,7 +48,11 @@ class VOLHOST_API TurDateEdit : public QWidget, public TextControl {
   Q_OBJECT
  public:
   explicit TurDateEdit(QWidget* parent = nullptr);
+  // The date "YYYYMMDD" once all eight digits are in; the empty text while the date is typed
+  // only in part.
   std::string Text() const override;
+  // The digits typed so far, a partial date included, for a message that names them.
+  std::string EnteredText() const;
   void SetText(const std::string& text) override;
   void SetBorderColor(const QColor& color);
   // The field's own label, a sub-control shown on its left.
