@@ -195,3 +195,30 @@ TEST_F(NumberTaken, GivesUpAfterFiveRetriesAndRollsBack) {
 
 }  // namespace
 }  // namespace volda28
+
+namespace volda28 {
+namespace {
+
+// The working table's creation fails silently; the first working line then fails and says why
+// the table is missing.
+TEST_F(NumberTaken, TheFirstWorkingLineNamesWhyTheTableIsMissing) {
+  decoder.gateway.onExecute = [](const FakeGateway::Call& call) {
+    if (call.sql.find("CREATE TABLE") != std::string::npos)
+      throw host::DbError("permission denied in database 'tempdb'");
+    if (call.sql.find("insert into #TMPNDB") != std::string::npos)
+      throw host::DbError("no such table: #TMPNDB");
+  };
+  try {
+    form->DoMyBatch();
+    FAIL() << "no error";
+  } catch (const host::DbError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("no such table: #TMPNDB"), std::string::npos) << message;
+    EXPECT_NE(message.find("permission denied in database 'tempdb'"), std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(decoder.gateway.commits, 0);
+}
+
+}  // namespace
+}  // namespace volda28
