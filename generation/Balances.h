@@ -12,19 +12,19 @@ namespace volda28 {
 
 // One row of the year-to-date balance query, the columns named as the query names them.
 struct BalanceRow {
-  host::Decimal AMOUNTBB;  // local-currency balance, debit positive
-  host::Decimal AMOUNTYB;  // balance in the row's currency
-  host::Decimal NUM;       // quantity balance
-  std::string NFA001;      // P&L account
-  std::string NFA004;      // currency
-  std::string NFA005;      // employee
-  std::string NFA006;      // department
-  std::string NFA007;      // customer
-  std::string NFA008;      // supplier
-  std::string NFA009;      // project
-  int ANBA008 = 0;         // normal balance direction of the P&L account
-  std::string ANBA008Text; // as the ledger holds it, for a message
-  std::string ANBA015;     // quantity flag of the P&L account
+  host::Decimal AMOUNTBB;   // local-currency balance, debit positive
+  host::Decimal AMOUNTYB;   // balance in the row's currency
+  host::Decimal NUM;        // quantity balance
+  std::string NFA001;       // P&L account
+  std::string NFA004;       // currency
+  std::string NFA005;       // employee
+  std::string NFA006;       // department
+  std::string NFA007;       // customer
+  std::string NFA008;       // supplier
+  std::string NFA009;       // project
+  int ANBA008 = 0;          // normal balance direction of the P&L account
+  std::string ANBA008Text;  // as the ledger holds it, for a message
+  std::string ANBA015;      // quantity flag of the P&L account
   // The profit account (all empty when NBA031 names no account).
   std::string BNBA001;
   std::string BNBA012;  // department flag

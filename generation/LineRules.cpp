@@ -39,16 +39,16 @@ WorkLine BuildProfitAndLossLine(const BalanceRow& row, const LineOptions& option
   }
   line.NDB007 = row.NFA004;
   // Local currency per unit of the row's currency, from the unrounded balances.
-  line.NDB008 = row.AMOUNTYB.IsZero()
-                    ? host::Decimal(1)
-                    : host::Decimal::DivideRounded(row.AMOUNTBB, row.AMOUNTYB, options.rateDecimals);
+  line.NDB008 = row.AMOUNTYB.IsZero() ? host::Decimal(1)
+                                      : host::Decimal::DivideRounded(row.AMOUNTBB, row.AMOUNTYB,
+                                                                     options.rateDecimals);
   line.NDB011 = row.NFA006;
   line.NDB012 = row.NFA007;
   line.NDB013 = row.NFA008;
   line.NDB014 = QuantityOf(row.ANBA015, row.NUM, line.NDB009);
-  line.NDB015 = line.NDB014.IsZero() ? host::Decimal()
-                                     : host::Decimal::DivideRounded(line.NDB009, line.NDB014,
-                                                                    options.priceDecimals);
+  line.NDB015 = line.NDB014.IsZero()
+                    ? host::Decimal()
+                    : host::Decimal::DivideRounded(line.NDB009, line.NDB014, options.priceDecimals);
   line.NDB016 = row.NFA009;
   line.NDB027 = row.NFA005;
   line.NDB028 = std::to_string(lineNumber);

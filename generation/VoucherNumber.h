@@ -8,13 +8,13 @@ namespace volda28 {
 // How a voucher type (NUA006) numbers its vouchers: the stem that comes before the running
 // number. Codes that name none of these (1, or 8 and up) number by the whole date.
 enum class NumberingMode : int {
-  kByDate = 1,             // "YYYYMMDD"
-  kByMonth = 2,            // "YYYYMM"
-  kByYear = 3,             // "YYYY"
-  kPrefixByDate = 4,       // prefix + "YYYYMMDD"
-  kPrefixByMonth = 5,      // prefix + "YYYYMM"
-  kPrefixByYear = 6,       // prefix + "YYYY"
-  kManual = 7,             // numbered by hand; the stem is the whole date
+  kByDate = 1,         // "YYYYMMDD"
+  kByMonth = 2,        // "YYYYMM"
+  kByYear = 3,         // "YYYY"
+  kPrefixByDate = 4,   // prefix + "YYYYMMDD"
+  kPrefixByMonth = 5,  // prefix + "YYYYMM"
+  kPrefixByYear = 6,   // prefix + "YYYY"
+  kManual = 7,         // numbered by hand; the stem is the whole date
 };
 
 // The numbering mode of a voucher type (NUA006); raises HostError when the text is not a whole

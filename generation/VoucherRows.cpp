@@ -11,15 +11,12 @@ template <class Row>
 using C = host::Column<Row>;
 
 const std::array<C<HeaderRow>, 20> kHeaderColumns = {{
-    {"NDA001", &HeaderRow::NDA001}, {"NDA002", &HeaderRow::NDA002},
-    {"NDA003", &HeaderRow::NDA003}, {"NDA004", &HeaderRow::NDA004},
-    {"NDA005", &HeaderRow::NDA005}, {"NDA006", &HeaderRow::NDA006},
-    {"NDA007", &HeaderRow::NDA007}, {"NDA008", &HeaderRow::NDA008},
-    {"NDA009", &HeaderRow::NDA009}, {"NDA010", &HeaderRow::NDA010},
-    {"NDA011", &HeaderRow::NDA011}, {"NDA012", &HeaderRow::NDA012},
-    {"NDA013", &HeaderRow::NDA013}, {"NDA014", &HeaderRow::NDA014},
-    {"NDA015", &HeaderRow::NDA015}, {"NDA016", &HeaderRow::NDA016},
-    {"NDA017", &HeaderRow::NDA017}, {"NDA018", &HeaderRow::NDA018},
+    {"NDA001", &HeaderRow::NDA001}, {"NDA002", &HeaderRow::NDA002}, {"NDA003", &HeaderRow::NDA003},
+    {"NDA004", &HeaderRow::NDA004}, {"NDA005", &HeaderRow::NDA005}, {"NDA006", &HeaderRow::NDA006},
+    {"NDA007", &HeaderRow::NDA007}, {"NDA008", &HeaderRow::NDA008}, {"NDA009", &HeaderRow::NDA009},
+    {"NDA010", &HeaderRow::NDA010}, {"NDA011", &HeaderRow::NDA011}, {"NDA012", &HeaderRow::NDA012},
+    {"NDA013", &HeaderRow::NDA013}, {"NDA014", &HeaderRow::NDA014}, {"NDA015", &HeaderRow::NDA015},
+    {"NDA016", &HeaderRow::NDA016}, {"NDA017", &HeaderRow::NDA017}, {"NDA018", &HeaderRow::NDA018},
     {"NDA019", &HeaderRow::NDA019}, {"NDA020", &HeaderRow::NDA020},
 }};
 
@@ -36,14 +33,12 @@ const std::array<C<WorkLine>, 24> kWorkLineColumns = {{
 
 using V = VoucherLineRow;
 const std::array<C<V>, 23> kVoucherLineColumns = {{
-    {"NDB001", &V::NDB001}, {"NDB002", &V::NDB002}, {"NDB003", &V::NDB003},
-    {"NDB004", &V::NDB004}, {"NDB005", &V::NDB005}, {"NDB006", &V::NDB006},
-    {"NDB007", &V::NDB007}, {"NDB008", &V::NDB008}, {"NDB009", &V::NDB009},
-    {"NDB010", &V::NDB010}, {"NDB011", &V::NDB011}, {"NDB012", &V::NDB012},
-    {"NDB013", &V::NDB013}, {"NDB014", &V::NDB014}, {"NDB015", &V::NDB015},
-    {"NDB016", &V::NDB016}, {"NDB017", &V::NDB017}, {"NDB018", &V::NDB018},
-    {"NDB019", &V::NDB019}, {"NDB020", &V::NDB020}, {"NDB021", &V::NDB021},
-    {"NDB022", &V::NDB022}, {"NDB027", &V::NDB027},
+    {"NDB001", &V::NDB001}, {"NDB002", &V::NDB002}, {"NDB003", &V::NDB003}, {"NDB004", &V::NDB004},
+    {"NDB005", &V::NDB005}, {"NDB006", &V::NDB006}, {"NDB007", &V::NDB007}, {"NDB008", &V::NDB008},
+    {"NDB009", &V::NDB009}, {"NDB010", &V::NDB010}, {"NDB011", &V::NDB011}, {"NDB012", &V::NDB012},
+    {"NDB013", &V::NDB013}, {"NDB014", &V::NDB014}, {"NDB015", &V::NDB015}, {"NDB016", &V::NDB016},
+    {"NDB017", &V::NDB017}, {"NDB018", &V::NDB018}, {"NDB019", &V::NDB019}, {"NDB020", &V::NDB020},
+    {"NDB021", &V::NDB021}, {"NDB022", &V::NDB022}, {"NDB027", &V::NDB027},
 }};
 
 const std::array<C<TotalsRow>, 5> kTotalsColumns = {{

@@ -33,23 +33,23 @@ struct HeaderRow {
 
 // One working line (#TMPNDB): a P&L line or its counter-line.
 struct WorkLine {
-  int lineNumber = 0;   // the number NDB003 shows
-  std::string NDB001;   // voucher type
-  std::string NDB002;   // voucher number
-  std::string NDB003;   // line number, "%.3d"
-  std::string NDB004;   // summary
-  std::string NDB005;   // account
-  int NDB006 = 0;       // direction: 1 debit, -1 credit
-  std::string NDB007;   // currency
+  int lineNumber = 0;        // the number NDB003 shows
+  std::string NDB001;        // voucher type
+  std::string NDB002;        // voucher number
+  std::string NDB003;        // line number, "%.3d"
+  std::string NDB004;        // summary
+  std::string NDB005;        // account
+  int NDB006 = 0;            // direction: 1 debit, -1 credit
+  std::string NDB007;        // currency
   host::Decimal NDB008 = 1;  // exchange rate
   host::Decimal NDB009;      // amount in the line's currency
   host::Decimal NDB010;      // amount in local currency
-  std::string NDB011;   // department
-  std::string NDB012;   // customer
-  std::string NDB013;   // supplier
-  host::Decimal NDB014;  // quantity
-  host::Decimal NDB015;  // unit price
-  std::string NDB016;   // project
+  std::string NDB011;        // department
+  std::string NDB012;        // customer
+  std::string NDB013;        // supplier
+  host::Decimal NDB014;      // quantity
+  host::Decimal NDB015;      // unit price
+  std::string NDB016;        // project
   std::string NDB017, NDB018;
   std::string NDB019 = "F";
   std::string NDB020 = "R";

@@ -97,7 +97,7 @@ class VOLHOST_API TurPageControl : public QTabWidget {
   void SetTabVisible(int index, bool visible);
 };
 
-// The InfoPower map-list combo box: each item is "shown<TAB>value"; it shows the shown part
+// Our map-list combo box: each item is "shown<TAB>value"; it shows the shown part
 // of the selected item and GetValue() gives its value part.
 class VOLHOST_API TwwDBComboBox : public QComboBox, public TextControl {
   Q_OBJECT

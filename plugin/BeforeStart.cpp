@@ -5,9 +5,9 @@
 
 #include "data/Names.h"
 #include "data/Statements.h"
+#include "generation/RequestCheck.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
-#include "generation/RequestCheck.h"
 #include "plugin/FrmVOLda28.h"
 
 namespace volda28 {

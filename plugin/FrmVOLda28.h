@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <string>
 
+#include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardRequest.h"
 #include "host/Connection.h"
 #include "host/Controls.h"
 #include "host/Forms.h"
-#include "generation/CarryForwardOutcome.h"
-#include "generation/CarryForwardRequest.h"
 #include "host/ScopedAction.h"
 
 namespace volda28 {

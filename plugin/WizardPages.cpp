@@ -3,10 +3,10 @@
 #include "data/MessageCodes.h"
 #include "data/Names.h"
 #include "data/Statements.h"
-#include "host/Errors.h"
-#include "host/Helpers.h"
 #include "generation/RequestCheck.h"
 #include "generation/VoucherNumbering.h"
+#include "host/Errors.h"
+#include "host/Helpers.h"
 #include "plugin/FrmVOLda28.h"
 #include "wizard/PageTwoState.h"
 

@@ -32,8 +32,8 @@ void LoadMessageCatalog(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     const std::size_t tab = line.find('\t');
     if (tab == 0 || tab == std::string::npos)
-      throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " +
-                            path + " is not a code, a tab and a text");
+      throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " + path +
+                            " is not a code, a tab and a text");
     read[line.substr(0, tab)] = line.substr(tab + 1);
   }
   Catalog& catalog = Messages();

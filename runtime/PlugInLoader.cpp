@@ -1,6 +1,5 @@
 #include "runtime/PlugInLoader.h"
 
-
 #include <dlfcn.h>
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 namespace volda28 {
 
 struct PageTwoState {
-  bool manualNumbering = false;  // lbl01 and img01
+  bool manualNumbering = false;   // lbl01 and img01
   bool unpostedVouchers = false;  // lbl02 and img02
   // The date, the voucher type, the direction option and "生成凭证".
   bool Ready() const { return !manualNumbering && !unpostedVouchers; }

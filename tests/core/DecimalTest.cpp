@@ -11,10 +11,17 @@ namespace {
 
 TEST(Decimal, ReadsAndWritesItsShortestText) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0", "0"},           {"-0", "0"},          {"12", "12"},
-      {"+12.50", "12.5"},   {"-1234.5678", "-1234.5678"},
-      {".5", "0.5"},        {"7.", "7"},          {"0.00005", "0.0001"},  // fifth place rounds
-      {"-0.00005", "-0.0001"}, {"0.00004999", "0"}, {"99999999999999.99995", "100000000000000"},
+      {"0", "0"},
+      {"-0", "0"},
+      {"12", "12"},
+      {"+12.50", "12.5"},
+      {"-1234.5678", "-1234.5678"},
+      {".5", "0.5"},
+      {"7.", "7"},
+      {"0.00005", "0.0001"},  // fifth place rounds
+      {"-0.00005", "-0.0001"},
+      {"0.00004999", "0"},
+      {"99999999999999.99995", "100000000000000"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(Decimal::Parse(text).ToString(), shown) << text;
   for (const char* bad : {"", "-", ".", "1e5", "12a", " 1", "1,5"})
@@ -49,11 +56,18 @@ TEST(Decimal, FourOutFiveInRoundsHalfAwayFromZero) {
 
 TEST(Decimal, QuotientRoundedToItsPlaces) {
   const std::tuple<const char*, const char*, int, const char*> cases[] = {
-      {"6827.5", "1000", 4, "6.8275"}, {"6827.5", "1000", 2, "6.83"}, {"100", "7", 2, "14.29"},
-      {"-100", "7", 2, "-14.29"},      {"100", "-7", 3, "-14.286"},   {"1", "3", 4, "0.3333"},
-      {"2", "3", 4, "0.6667"},         {"5", "0", 4, "0"},            // no error for 0
+      {"6827.5", "1000", 4, "6.8275"},
+      {"6827.5", "1000", 2, "6.83"},
+      {"100", "7", 2, "14.29"},
+      {"-100", "7", 2, "-14.29"},
+      {"100", "-7", 3, "-14.286"},
+      {"1", "3", 4, "0.3333"},
+      {"2", "3", 4, "0.6667"},
+      {"5", "0", 4, "0"},  // no error for 0
       // More places than four: rounded to them first, then to four as the column does.
-      {"1", "16", 6, "0.0625"},        {"0.0001", "2", 5, "0.0001"},  {"0.0001", "2", 6, "0.0001"},
+      {"1", "16", 6, "0.0625"},
+      {"0.0001", "2", 5, "0.0001"},
+      {"0.0001", "2", 6, "0.0001"},
   };
   for (const auto& [dividend, divisor, places, quotient] : cases)
     EXPECT_EQ(Decimal::DivideRounded(Decimal::Parse(dividend), Decimal::Parse(divisor), places)

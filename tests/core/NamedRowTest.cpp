@@ -23,8 +23,8 @@ struct Pair {
   std::string first, second;
   int number = 0;
 };
-const std::array<Column<Pair>, 3> kPairColumns = {{
-    {"FIRST", &Pair::first}, {"SECOND", &Pair::second}, {"NUMBER", &Pair::number}}};
+const std::array<Column<Pair>, 3> kPairColumns = {
+    {{"FIRST", &Pair::first}, {"SECOND", &Pair::second}, {"NUMBER", &Pair::number}}};
 
 TEST(BindByName, PutsTheValuesInThePlaceholdersOrder) {
   const Pair pair{"a", "b", 7};

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "data/Statements.h"
-#include "host/Errors.h"
 #include "generation/CarryForward.h"
+#include "host/Errors.h"
 #include "plugin/FrmVOLda28.h"
 #include "support/FakeDecoder.h"
 #include "support/QtApp.h"
@@ -214,8 +214,7 @@ TEST_F(NumberTaken, TheFirstWorkingLineNamesWhyTheTableIsMissing) {
   } catch (const host::DbError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("no such table: #TMPNDB"), std::string::npos) << message;
-    EXPECT_NE(message.find("permission denied in database 'tempdb'"), std::string::npos)
-        << message;
+    EXPECT_NE(message.find("permission denied in database 'tempdb'"), std::string::npos) << message;
   }
   EXPECT_EQ(decoder.gateway.commits, 0);
 }

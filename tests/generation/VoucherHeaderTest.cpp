@@ -31,9 +31,16 @@ TEST(VoucherHeader, HoldsEveryColumnAsWritten) {
   ASSERT_TRUE(cursor->next());
   std::vector<std::string> columns;
   for (std::size_t k = 0; k < 20; ++k) columns.push_back(Shown(cursor->value(k)));
-  const std::vector<std::string> expected = {
-      "'02'", "'20040100000001'", "'20040131'", "0",   "''",  "''",  "1500.750000", "1500.750000",
-      "'U01'", "''",  "'F'", "''", "'F'", "''", "'R'", "''", "''", "'F'", "'F'", "'2'"};
+  const std::vector<std::string> expected = {"'02'",        "'20040100000001'",
+                                             "'20040131'",  "0",
+                                             "''",          "''",
+                                             "1500.750000", "1500.750000",
+                                             "'U01'",       "''",
+                                             "'F'",         "''",
+                                             "'F'",         "''",
+                                             "'R'",         "''",
+                                             "''",          "'F'",
+                                             "'F'",         "'2'"};
   EXPECT_EQ(columns, expected);
   EXPECT_FALSE(cursor->next()) << "one voucher";
 }

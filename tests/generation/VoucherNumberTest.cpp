@@ -21,7 +21,8 @@ class VoucherNumberExamples : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(VoucherNumberExamples, StemAndRunningNumberFillTheColumn) {
   const NumberCase& c = GetParam();
-  const std::string stem = VoucherNumberStem(static_cast<NumberingMode>(c.mode), c.prefix, "20040131");
+  const std::string stem =
+      VoucherNumberStem(static_cast<NumberingMode>(c.mode), c.prefix, "20040131");
   EXPECT_EQ(NextVoucherNumber(stem, c.highest, kNumberColumnSize, "NDA002"), c.expected);
 }
 

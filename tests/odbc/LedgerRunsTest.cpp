@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <set>
 
-#include "host/Errors.h"
 #include "app/DemoLedger.h"
+#include "host/Errors.h"
 #include "sql/OdbcGateway.h"
 #include "sql/SqliteGateway.h"
 #include "support/LedgerFixture.h"
@@ -28,8 +28,8 @@ using testsupport::LedgerSession;
 // A session on the ledger through ODBC, whatever the test run's backend.
 std::unique_ptr<LedgerSession> OdbcSession(
     LedgerFixture& ledger,
-    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<sqldb::OdbcGateway>)>&
-        wrap = {}) {
+    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<sqldb::OdbcGateway>)>& wrap =
+        {}) {
   return std::make_unique<LedgerSession>(ledger, [&](std::unique_ptr<host::Gateway>) {
     auto odbc = sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(ledger.path()));
     return wrap ? wrap(std::move(odbc)) : std::unique_ptr<host::Gateway>(std::move(odbc));

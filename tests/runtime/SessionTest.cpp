@@ -279,9 +279,8 @@ TEST_F(SessionTest, GridGetsTheHostColours) {
 TEST_F(SessionTest, HandlesNameLiveSessionsOnly) {
   EXPECT_EQ(runtime::Session::FromHandle(session->handle()), session.get());
   const auto handle = session->handle();
-  auto other =
-      std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(path),
-                                         std::make_unique<runtime::RecordingMessageSink>(), true);
+  auto other = std::make_unique<runtime::Session>(
+      sqldb::OpenSqliteGateway(path), std::make_unique<runtime::RecordingMessageSink>(), true);
   EXPECT_NE(other->handle(), handle);
   EXPECT_EQ(runtime::Session::FromHandle(other->handle()), other.get());
   session.reset();

@@ -195,9 +195,10 @@ TEST_F(WizardPages, EmptyVoucherDateAsksForTheDateField) {
 // What a user types that is no date: refused with the field and the text as typed, the form
 // staying on page two and the ledger untouched.
 TEST_F(WizardPages, ADateTypedInPartOrImpossibleIsRefused) {
-  const std::pair<const char*, const char*> typed[] = {
-      {"2004123", "2004/12/3"}, {"20041232", "2004/12/32"}, {"2004/4/1", "2004/41"},
-      {"20040230", "2004/02/30"}};
+  const std::pair<const char*, const char*> typed[] = {{"2004123", "2004/12/3"},
+                                                       {"20041232", "2004/12/32"},
+                                                       {"2004/4/1", "2004/41"},
+                                                       {"20040230", "2004/02/30"}};
   for (const auto& [digits, shown] : typed) {
     Start();
     Click(form->btnNext);
