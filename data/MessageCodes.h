@@ -4,8 +4,8 @@ namespace data {
 
 inline constexpr const char* kMsgNotSet = "200011000";  // "<item> not set"
 inline constexpr const char* kMsgNothingToTransfer = "320101001";
-inline constexpr const char* kMsgVoucherMade = "320101002";         // "<type name>-<number>"
-inline constexpr const char* kMsgTooManyBalanceRows = "320101003";  // count, limit
+// "<type name>-<number>"; for several vouchers the first, the last and their count.
+inline constexpr const char* kMsgVoucherMade = "320101002";
 inline constexpr const char* kMsgNoAccounts = "320101000";
 inline constexpr const char* kMsgDateBeforeClosed = "100001000";
 inline constexpr const char* kMsgRequired = "203031003";     // "<field> must be filled"

@@ -21,6 +21,10 @@ inline constexpr const char* kDropWorkTableIfExists =
 inline constexpr const char* kCreateWorkTable =
     R"sql( CREATE TABLE #TMPNDB(  NDB001 varCHAR(2) NOT NULL,  NDB002 varCHAR(14) NOT NULL,  NDB003 varCHAR(3) NOT NULL ,  NDB004 varCHAR(255),  NDB005 varCHAR(10),  NDB006 INT NULL DEFAULT(0),  NDB007 varCHAR(4),  NDB008 NUMERIC(8,4) NULL DEFAULT(0),  NDB009 NUMERIC(14,4) NULL DEFAULT(0),  NDB010 NUMERIC(14,4) NULL DEFAULT(0),  NDB011 varCHAR(6),  NDB012 varCHAR(10),  NDB013 varCHAR(10),  NDB014 Float NULL DEFAULT(0),  NDB015 Float NULL DEFAULT(0),  NDB016  varCHAR(20),  NDB017 varCHAR(3),  NDB018 varCHAR(14),  NDB019 varCHAR(1),  NDB020 varCHAR(1),  NDB021 varCHAR(4),  NDB022 varCHAR(72),  NDB027 varCHAR(8),  NDB028 varCHAR(5), NDB901 CHAR(8),  NDB902 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)),  NDB903 CHAR(8),  NDB904 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)),  NDB905 INT NULL DEFAULT(0),  CONSTRAINT PK_TMPNDB PRIMARY KEY CLUSTERED (NDB001,NDB002,NDB003) ) )sql";
 
+// Empties the working table between the vouchers of one generation, so that each voucher is
+// built on a table that holds only its own lines.
+inline constexpr const char* kEmptyWorkTable = R"sql( truncate table #TMPNDB )sql";
+
 // Drops the working table when the form closes.
 inline constexpr const char* kDropWorkTable = R"sql(Drop Table #TMPNDB)sql";
 

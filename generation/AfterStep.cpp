@@ -5,20 +5,26 @@
 
 namespace volda28 {
 
-void RunAfterStep(host::TurDECoder& decoder, Way way, const PostedVoucher& voucher) {
-  if (voucher.type.empty() || voucher.number.empty() || voucher.date.empty()) return;
+void RunAfterStep(host::TurDECoder& decoder, Way way, const std::vector<PostedVoucher>& vouchers) {
+  // The vouchers of one generation share their type and date; without them (a date that the
+  // calling module left empty) none is confirmed or shown.
+  if (vouchers.empty()) return;
+  const PostedVoucher& first = vouchers.front();
+  if (first.type.empty() || first.number.empty() || first.date.empty()) return;
   const bool unattended = way == Way::kUnattended;
-  // CFA020 is read only when CFA008 is set.
+  // Asked once for the whole generation; CFA020 is read only when CFA008 is set.
   const bool confirm =
       unattended || (host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce)) &&
                      host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce2)));
-  if (confirm) {
-    decoder.DoConfirm(
-        true,
-        {voucher.date, decoder.GetInfo(data::kNodeUser, data::kUserId), data::kConfirmModule, ""},
-        {voucher.type, voucher.number});
+  for (const PostedVoucher& voucher : vouchers) {
+    if (confirm) {
+      decoder.DoConfirm(
+          true,
+          {voucher.date, decoder.GetInfo(data::kNodeUser, data::kUserId), data::kConfirmModule, ""},
+          {voucher.type, voucher.number});
+    }
+    if (unattended) decoder.OpenPartner(data::kShowVoucherModule, {voucher.type, voucher.number});
   }
-  if (unattended) decoder.OpenPartner(data::kShowVoucherModule, {voucher.type, voucher.number});
 }
 
 }  // namespace volda28

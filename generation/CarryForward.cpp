@@ -1,7 +1,9 @@
 #include "generation/CarryForward.h"
 
-#include "data/MessageCodes.h"
+#include <algorithm>
+
 #include "data/Names.h"
+#include "data/Statements.h"
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/Posting.h"
@@ -25,8 +27,8 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
     return outcome;
   }
 
-  // Either the whole voucher is written or nothing: the transaction also keeps two
-  // workstations from numbering at the same time.
+  // All the vouchers are written or none: the transaction also keeps two workstations from
+  // numbering at the same time, so that one generation's numbers follow one another.
   host::Transaction transaction(decoder.Connection().gateway());
   host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
   outcome.balanceRows = balances->RecordCount();
@@ -34,17 +36,14 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
     outcome.kind = CarryForwardOutcome::Kind::kNothingToCarry;
     return outcome;
   }
-  if (outcome.balanceRows > data::kMaxBalanceRows) {
-    if (request.way == Way::kUnattended)
-      throw host::HostError(std::string(data::kMsgTooManyBalanceRows) + ": " +
-                            std::to_string(outcome.balanceRows) + " balance rows, more than the " +
-                            std::to_string(data::kMaxBalanceRows) +
-                            " one voucher holds; no voucher was made");
-    outcome.kind = CarryForwardOutcome::Kind::kTooManyRows;
-    return outcome;
+  // A voucher numbers its working lines in three digits, two per balance row: more balance
+  // rows than one voucher holds go into as many vouchers as they need, in the query's order.
+  for (int first = 0; first < outcome.balanceRows; first += data::kMaxBalanceRows) {
+    if (first > 0) decoder.ExecuteSQL(data::kEmptyWorkTable);
+    const int end = std::min(first + data::kMaxBalanceRows, outcome.balanceRows);
+    outcome.vouchers.push_back(
+        PostVoucher(decoder, request, *balances, first, end, workTableError));
   }
-  outcome.vouchers.push_back(
-      PostVoucher(decoder, request, *balances, 0, outcome.balanceRows, workTableError));
   transaction.Commit();
   outcome.kind = CarryForwardOutcome::Kind::kPosted;
   return outcome;

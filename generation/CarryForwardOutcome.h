@@ -22,11 +22,11 @@ struct CarryForwardOutcome {
     kPosted,
     kNothingToCarry,  // no balance to carry in the range
     kMonthNotSet,     // the transfer month names no period range (wizard only)
-    kTooManyRows,     // more balance rows than one voucher holds
   };
   Kind kind = Kind::kNothingToCarry;
   std::string transferMonth;
   int balanceRows = 0;
+  // In the order posted; their numbers follow one another in the voucher type's series.
   std::vector<PostedVoucher> vouchers;
 };
 

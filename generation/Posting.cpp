@@ -134,6 +134,9 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
     decoder.ExecuteSQL(data::kInsertVoucherLine, &named);
     (row.NDB006 > 0 ? totals.debit : totals.credit) += row.NDB010;
   }
+  // The dataset stays the host's, but its rows are done with: closed, they do not pile up
+  // over the vouchers of a generation until the form closes.
+  lines->Close();
   return totals;
 }
 

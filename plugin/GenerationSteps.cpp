@@ -6,10 +6,23 @@
 #include "generation/CarryForward.h"
 #include "generation/VoucherNumbering.h"
 #include "generation/WorkTable.h"
-#include "host/Errors.h"
 #include "plugin/FrmVOLda28.h"
 
 namespace volda28 {
+
+namespace {
+
+// What "320101002" names: the voucher ("<type name>-<number>"), or the first and the last of
+// several with their count.
+host::TextList VoucherMadeArgs(const std::vector<PostedVoucher>& vouchers) {
+  const auto named = [](const PostedVoucher& voucher) {
+    return voucher.typeName + "-" + voucher.number;
+  };
+  if (vouchers.size() == 1) return {named(vouchers.front())};
+  return {named(vouchers.front()), named(vouchers.back()), std::to_string(vouchers.size())};
+}
+
+}  // namespace
 
 void TfrmVOLda28::CreateWorkTable() {
   FWorkTableError = volda28::CreateWorkTable(DECoder());
@@ -54,23 +67,16 @@ void TfrmVOLda28::ReportOutcome(const CarryForwardOutcome& outcome, Way way) {
     case CarryForwardOutcome::Kind::kNothingToCarry:
       decoder.QORMsgDlg(data::kMsgNothingToTransfer, {}, 0, "");
       break;
-    case CarryForwardOutcome::Kind::kTooManyRows:
-      // Each balance row takes two working lines, numbered in three digits.
-      decoder.QORMsgDlg(
-          data::kMsgTooManyBalanceRows,
-          {std::to_string(outcome.balanceRows), std::to_string(data::kMaxBalanceRows)}, 0, "");
-      host::Abort();
     case CarryForwardOutcome::Kind::kPosted:
-      for (const PostedVoucher& voucher : outcome.vouchers)
-        decoder.QORMsgDlg(data::kMsgVoucherMade, {voucher.typeName + "-" + voucher.number}, 0, "");
+      decoder.QORMsgDlg(data::kMsgVoucherMade, VoucherMadeArgs(outcome.vouchers), 0, "");
       break;
   }
 }
 
 void TfrmVOLda28::AfterMyBatch() {
   TfrmBatch::AfterMyBatch();
-  for (const PostedVoucher& voucher : FLastOutcome.vouchers)
-    RunAfterStep(DECoder(), FParent.empty() ? Way::kAttended : Way::kUnattended, voucher);
+  RunAfterStep(DECoder(), FParent.empty() ? Way::kAttended : Way::kUnattended,
+               FLastOutcome.vouchers);
 }
 
 std::string TfrmVOLda28::GetNewVoucherNo(const std::string& tableName,

@@ -10,9 +10,12 @@ namespace runtime {
 
 namespace {
 
+// The texts of one code, each with the number of arguments it has room for, in file order.
+using Patterns = std::vector<std::pair<std::size_t, std::string>>;
+
 struct Catalog {
   std::mutex mutex;
-  std::map<std::string, std::string> texts;
+  std::map<std::string, Patterns> texts;
 };
 
 Catalog& Messages() {
@@ -20,12 +23,20 @@ Catalog& Messages() {
   return catalog;
 }
 
+std::size_t Slots(const std::string& pattern) {
+  std::size_t slots = 0;
+  for (std::size_t at = pattern.find("%s"); at != std::string::npos;
+       at = pattern.find("%s", at + 2))
+    ++slots;
+  return slots;
+}
+
 }  // namespace
 
 void LoadMessageCatalog(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw host::HostError("Cannot read the message catalogue " + path);
-  std::map<std::string, std::string> read;
+  std::map<std::string, Patterns> read;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -34,30 +45,49 @@ void LoadMessageCatalog(const std::string& path) {
     if (tab == 0 || tab == std::string::npos)
       throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " + path +
                             " is not a code, a tab and a text");
-    read[line.substr(0, tab)] = line.substr(tab + 1);
+    const std::string code = line.substr(0, tab);
+    std::string text = line.substr(tab + 1);
+    const std::size_t slots = Slots(text);
+    auto& patterns = read[code];
+    for (const auto& known : patterns)
+      if (known.first == slots)
+        throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " +
+                              path + " gives code " + code + " a second text for " +
+                              std::to_string(slots) + " arguments");
+    patterns.emplace_back(slots, std::move(text));
   }
   Catalog& catalog = Messages();
   std::lock_guard lock(catalog.mutex);
-  for (auto& [code, text] : read) catalog.texts[code] = std::move(text);
+  for (auto& [code, patterns] : read) catalog.texts[code] = std::move(patterns);
 }
 
 std::string MessagePattern(const std::string& code) {
   Catalog& catalog = Messages();
   std::lock_guard lock(catalog.mutex);
   auto it = catalog.texts.find(code);
-  return it == catalog.texts.end() ? std::string() : it->second;
+  return it == catalog.texts.end() ? std::string() : it->second.front().second;
+}
+
+std::string MessagePattern(const std::string& code, std::size_t argumentCount) {
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
+  auto it = catalog.texts.find(code);
+  if (it == catalog.texts.end()) return {};
+  for (const auto& [slots, pattern] : it->second)
+    if (slots == argumentCount) return pattern;
+  return it->second.front().second;
 }
 
 std::vector<std::string> KnownMessageCodes() {
   Catalog& catalog = Messages();
   std::lock_guard lock(catalog.mutex);
   std::vector<std::string> codes;
-  for (const auto& [code, pattern] : catalog.texts) codes.push_back(code);
+  for (const auto& [code, patterns] : catalog.texts) codes.push_back(code);
   return codes;
 }
 
 std::string FormatMessage(const std::string& code, const host::TextList& args) {
-  const std::string pattern = MessagePattern(code);
+  const std::string pattern = MessagePattern(code, args.size());
   if (pattern.empty()) {
     std::string text = "消息 " + code;
     for (std::size_t i = 0; i < args.size(); ++i) text += (i == 0 ? ": " : ", ") + args[i];

@@ -100,6 +100,7 @@ class Translator {
     result_.kind = KindOf(tokens_[0]);
 
     if (sqlite_ && MatchDropIfExists()) return result_;
+    if (sqlite_ && MatchTruncateTable()) return result_;
     CollectTables();
     if (sqlite_) {
       CheckStatementStart();
@@ -118,7 +119,7 @@ class Translator {
     if (first.isWord("SELECT") || first.isWord("WITH")) return StatementKind::Select;
     if (first.isWord("INSERT")) return StatementKind::Insert;
     if (first.isWord("UPDATE")) return StatementKind::Update;
-    if (first.isWord("DELETE")) return StatementKind::Delete;
+    if (first.isWord("DELETE") || first.isWord("TRUNCATE")) return StatementKind::Delete;
     if (first.isWord("CREATE")) return StatementKind::Create;
     if (first.isWord("DROP")) return StatementKind::Drop;
     if (first.isWord("ALTER")) return StatementKind::Alter;
@@ -153,6 +154,22 @@ class Translator {
              "')");
     result_.kind = StatementKind::Drop;
     result_.sql = "DROP TABLE IF EXISTS " + TempTableName(name);
+    return true;
+  }
+
+  // --- Emptying a temporary table ------------------------------------------------------------
+
+  // "truncate table #X" empties this connection's temporary table; SQLite has no TRUNCATE,
+  // and its DELETE without WHERE drops the rows as a whole in the same way. Other tables
+  // are refused: emptying a ledger table is no statement of the plug-in's.
+  bool MatchTruncateTable() {
+    if (!tokens_[0].isWord("TRUNCATE")) return false;
+    if (tokens_.size() != 3 || !tokens_[1].isWord("TABLE") || tokens_[2].kind != Kind::TempName)
+      Refuse("TRUNCATE other than 'truncate table #name' of a local temporary table");
+    const std::string& name = tokens_[2].value;
+    if (name.size() < 2 || name[1] == '#')
+      Refuse("TRUNCATE TABLE of a table other than a local temporary table ('" + name + "')");
+    result_.sql = "DELETE FROM " + TempTableName(name);
     return true;
   }
 

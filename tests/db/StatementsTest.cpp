@@ -257,6 +257,13 @@ TEST_F(Statements, WorkTableLinesReadBackGrouped) {
   std::sort(counterAmounts.begin(), counterAmounts.end());
   EXPECT_EQ(counterAmounts, (std::vector<double>{500, 2300}));
 
+  // Emptied between two vouchers: no line of either is left.
+  db_->execute(data::kEmptyWorkTable);
+  auto left = db_->query("select count(*) from #TMPNDB");
+  ASSERT_TRUE(left->next());
+  EXPECT_EQ(std::get<std::int64_t>(left->value(0)), 0);
+  left.reset();
+
   db_->execute(data::kDropWorkTable);
   EXPECT_THROW(db_->query("select NDB001 from #TMPNDB"), host::DbError);
 }

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "DEFAULT(strftime('%Y-%m-%d %H:%M:%f','now','localtime')))"},
         TranslateCase{"Drop Table #W", "Drop Table temp.\"#W\""},
         TranslateCase{"select W1 from #W", "select W1 from temp.\"#W\""},
+        TranslateCase{" truncate table #W ", "DELETE FROM temp.\"#W\""},
         TranslateCase{
             "IF EXISTS(SELECT * FROM dbo.sysobjects WHERE id=OBJECT_ID(N'[dbo].[#W]') AND "
             "objectproperty(id,N'IsUserTable')=1) DROP TABLE [dbo].[#W]",
@@ -119,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"delete from T; delete from U", "More than one statement"},
         RefuseCase{"select T1 from T where T2 = ?", "'?'"},
         RefuseCase{"select T1 from T where N1 !< 0", "!<"},
-        RefuseCase{"select len(T1) from T", "LEN"}));
+        RefuseCase{"select len(T1) from T", "LEN"},
+        // Only a temporary table of the connection is emptied.
+        RefuseCase{"truncate table KJSNDA", "TRUNCATE"}, RefuseCase{"truncate table ##W", "##W"},
+        RefuseCase{"truncate table #W, #X", "TRUNCATE"}));
 
 TEST(TsqlCompat, PlaceholdersCountByAppearance) {
   auto t =

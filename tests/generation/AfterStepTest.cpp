@@ -1,10 +1,12 @@
-// The after-step: when a generated voucher is confirmed and when VOLDA09 is opened on it.
-// The form runs it for each voucher its generation posted.
+// The after-step: when the generated vouchers are confirmed and when VOLDA09 is opened on
+// them, each of the vouchers of one generation alike.
 #include <gtest/gtest.h>
 
 #include "generation/AfterStep.h"
 #include "support/FakeDecoder.h"
 #include "support/QtApp.h"
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace volda28 {
 namespace {
@@ -38,30 +40,39 @@ TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
   decoder.info[{7, "CFA008"}] = c.cfa008;
   decoder.info[{7, "CFA020"}] = c.cfa020;
   decoder.info[{1, "ID"}] = "U01";
-  PostedVoucher voucher;
-  if (c.voucherMade) voucher = {"02", "转账凭证", "20040100000001", "20040131"};
+  // A voucher without a date: the calling module gave none.
+  std::vector<PostedVoucher> vouchers = {{"02", "转账凭证", "20040100000001", ""}};
+  if (c.voucherMade)
+    vouchers = {{"02", "转账凭证", "20040100000001", "20040131"},
+                {"02", "转账凭证", "20040100000002", "20040131"}};
 
-  RunAfterStep(decoder, *c.parent ? Way::kUnattended : Way::kAttended, voucher);
+  RunAfterStep(decoder, *c.parent ? Way::kUnattended : Way::kAttended, vouchers);
 
   EXPECT_EQ(decoder.read, c.parametersRead);
   if (c.confirms) {
-    ASSERT_EQ(decoder.confirmations.size(), 1u);
-    EXPECT_TRUE(decoder.confirmations[0].flag);
-    EXPECT_EQ(decoder.confirmations[0].values, (host::TextList{"20040131", "U01", "volda04", ""}));
-    EXPECT_EQ(decoder.confirmations[0].keys, (host::TextList{"02", "20040100000001"}));
+    ASSERT_EQ(decoder.confirmations.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(decoder.confirmations[i].flag);
+      EXPECT_EQ(decoder.confirmations[i].values,
+                (host::TextList{"20040131", "U01", "volda04", ""}));
+      EXPECT_EQ(decoder.confirmations[i].keys, (host::TextList{"02", vouchers[i].number}));
+    }
   } else {
     EXPECT_TRUE(decoder.confirmations.empty());
   }
   if (c.voucherMade && *c.parent) {
-    ASSERT_EQ(decoder.partners.size(), 1u);
-    EXPECT_EQ(decoder.partners[0].module, "VOLDA09");
-    EXPECT_EQ(decoder.partners[0].args, (host::TextList{"02", "20040100000001"}));
+    ASSERT_EQ(decoder.partners.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(decoder.partners[i].module, "VOLDA09");
+      EXPECT_EQ(decoder.partners[i].args, (host::TextList{"02", vouchers[i].number}));
+    }
   } else {
     EXPECT_TRUE(decoder.partners.empty());
   }
 }
 
-const std::vector<std::string> kBoth = {"7:CFA008", "7:CFA020", "1:ID"};
+// The parameters are asked once; the user once per confirmation.
+const std::vector<std::string> kBoth = {"7:CFA008", "7:CFA020", "1:ID", "1:ID"};
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, AfterStep,
@@ -71,12 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         AfterStepCase{"AttendedFirstNotSet", "", "F", "T", true, false, {"7:CFA008"}},
         AfterStepCase{"AttendedFirstEmpty", "", "", "T", true, false, {"7:CFA008"}},
         AfterStepCase{"AttendedLowerCaseT", "", "t", "T", true, false, {"7:CFA008"}},
-        AfterStepCase{"UnattendedWhateverTheParameters", "X", "F", "F", true, true, {"1:ID"}},
+        AfterStepCase{
+            "UnattendedWhateverTheParameters", "X", "F", "F", true, true, {"1:ID", "1:ID"}},
         AfterStepCase{"AttendedNoVoucher", "", "T", "T", false, false, {}},
         AfterStepCase{"UnattendedNoVoucher", "X", "T", "T", false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AfterStepOrder, UnattendedConfirmsBeforeOpeningTheVoucher) {
+TEST(AfterStepOrder, UnattendedConfirmsEachVoucherBeforeOpeningIt) {
   testsupport::TestApp();
   struct Order : testsupport::FakeDecoder {
     void DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) override {
@@ -89,8 +101,10 @@ TEST(AfterStepOrder, UnattendedConfirmsBeforeOpeningTheVoucher) {
     }
     std::vector<std::string> calls;
   } decoder;
-  RunAfterStep(decoder, Way::kUnattended, {"02", "转账凭证", "N", "20040131"});
-  EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "VOLDA09"}));
+  RunAfterStep(decoder, Way::kUnattended,
+               {{"02", "转账凭证", "N1", "20040131"}, {"02", "转账凭证", "N2", "20040131"}});
+  EXPECT_EQ(decoder.calls,
+            (std::vector<std::string>{"DoConfirm", "VOLDA09", "DoConfirm", "VOLDA09"}));
 }
 
 }  // namespace

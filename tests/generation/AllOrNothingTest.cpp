@@ -1,5 +1,4 @@
-// A generation either writes the whole voucher or leaves the ledger as it was, and refuses
-// what one voucher cannot hold before writing anything.
+// A generation either writes the whole voucher or leaves the ledger as it was.
 #include <gtest/gtest.h>
 
 #include "host/Errors.h"
@@ -107,27 +106,6 @@ TEST_F(AllOrNothing, AVoucherTypeWithoutNumberingModeWritesNothing) {
     EXPECT_STREQ(e.what(), "Voucher type has no valid numbering mode: 'X'");
   }
   EXPECT_EQ(ledger.Dump(), before);
-}
-
-TEST_F(AllOrNothing, FiveHundredBalanceRowsAttendedAreRefusedWithTheirCount) {
-  ManyBalanceRows(497);  // with the three of SetUp: 500
-  const std::string before = ledger.Dump();
-  LedgerSession run(ledger);
-  auto form = testsupport::MakeForm(run);
-  ASSERT_TRUE(form->BeforeStart());
-  EXPECT_THROW(form->Go(), host::EAbort);
-  EXPECT_EQ(ledger.Dump(), before);
-  ASSERT_EQ(run.MessageCodes(), (std::vector<std::string>{"320101003"}));
-  EXPECT_EQ(run.session().messages()[0].args, (host::TextList{"500", "499"}));
-}
-
-TEST_F(AllOrNothing, FiveHundredBalanceRowsUnattendedTellTheCaller) {
-  ManyBalanceRows(497);
-  const std::string before = ledger.Dump();
-  LedgerSession run(ledger);
-  EXPECT_THROW(testsupport::RunUnattended(run, "20040131"), host::HostError);
-  EXPECT_EQ(ledger.Dump(), before);
-  EXPECT_TRUE(run.session().messages().empty());
 }
 
 TEST_F(AllOrNothing, FourHundredNinetyNineBalanceRowsMakeOneVoucher) {

@@ -54,6 +54,16 @@ class GenerationPaths : public ::testing::Test {
     return nullptr;
   }
 
+  // The numbering answers: mode 2, no prefix, no number yet.
+  void AnswerNumbering() {
+    decoder.gateway.AddResult("NUA006,NUA007",
+                              FakeGateway::Texts({"NUA006", "NUA007"}, {{"2", ""}}));
+    host::ResultData maxNo;
+    maxNo.fields.push_back({"MAXNO", host::FieldType::Text, 15});
+    maxNo.rows.push_back({host::DbValue()});
+    decoder.gateway.AddResult("MAXNO", maxNo);
+  }
+
   // The core as a calling module starts it, with the transfer month the form shows.
   CarryForwardOutcome Unattended() {
     CarryForwardRequest request;
@@ -115,29 +125,28 @@ TEST_F(GenerationPaths, NoBalanceRowsWritesNothing) {
   EXPECT_EQ(Executions("CREATE TABLE"), 1) << "the second generation reuses the working table";
 }
 
-TEST_F(GenerationPaths, FiveHundredBalanceRowsAttendedAreRefusedSilently) {
+// More balance rows than one voucher holds: two vouchers in one transaction, the working table
+// emptied between them, one message once the ledger is unlocked.
+TEST_F(GenerationPaths, FiveHundredBalanceRowsMakeTwoVouchersInOneTransaction) {
   decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(500));
-  EXPECT_THROW(form->DoMyBatch(), host::EAbort);
-  ASSERT_EQ(decoder.messages.size(), 1u);
-  EXPECT_EQ(decoder.messages[0].code, "320101003");
-  EXPECT_EQ(decoder.messages[0].args, (host::TextList{"500", "499"}));
-  EXPECT_EQ(Executions("insert"), 0);
-  EXPECT_EQ(decoder.gateway.commits, 0);
-  EXPECT_FALSE(decoder.gateway.inTransaction()) << "no dialog while the ledger is locked";
-}
-
-TEST_F(GenerationPaths, FiveHundredBalanceRowsUnattendedReachTheCaller) {
-  decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(500));
-  try {
-    Unattended();
-    FAIL() << "no error";
-  } catch (const host::HostError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("500"), std::string::npos) << message;
-    EXPECT_NE(message.find("499"), std::string::npos) << message;
+  AnswerNumbering();
+  form->DoMyBatch();
+  EXPECT_EQ(decoder.gateway.begins, 1);
+  EXPECT_EQ(decoder.gateway.commits, 1);
+  std::vector<std::string> steps;
+  for (const auto& call : decoder.gateway.executed) {
+    for (const char* step : {"insert into KJSNDA", "update KJSNDA", "truncate table #TMPNDB"})
+      if (call.sql.find(step) != std::string::npos) steps.push_back(step);
   }
-  EXPECT_TRUE(decoder.messages.empty());
-  EXPECT_EQ(Executions("insert"), 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"insert into KJSNDA", "update KJSNDA",
+                                             "truncate table #TMPNDB", "insert into KJSNDA",
+                                             "update KJSNDA"}));
+  EXPECT_EQ(Executions("insert into #TMPNDB"), 1000);
+  ASSERT_EQ(form->LastOutcome().vouchers.size(), 2u);
+  EXPECT_EQ(form->LastOutcome().balanceRows, 500);
+  ASSERT_EQ(decoder.MessageCodes(), (std::vector<std::string>{"320101002"}));
+  EXPECT_EQ(decoder.messages[0].args.size(), 3u) << "first, last and count";
+  EXPECT_FALSE(decoder.gateway.inTransaction()) << "no dialog while the ledger is locked";
 }
 
 TEST_F(GenerationPaths, NumberingRefusesNamesThatAreNotPlainIdentifiers) {
@@ -149,18 +158,13 @@ TEST_F(GenerationPaths, NumberingRefusesNamesThatAreNotPlainIdentifiers) {
   EXPECT_TRUE(decoder.gateway.queried.empty());
 }
 
-// The numbering answers: mode 2, no prefix, no number yet.
+// One balance row, and a number that another workstation may take.
 class NumberTaken : public GenerationPaths {
  protected:
   void SetUp() override {
     GenerationPaths::SetUp();
     decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(1));
-    decoder.gateway.AddResult("NUA006,NUA007",
-                              FakeGateway::Texts({"NUA006", "NUA007"}, {{"2", ""}}));
-    host::ResultData maxNo;
-    maxNo.fields.push_back({"MAXNO", host::FieldType::Text, 15});
-    maxNo.rows.push_back({host::DbValue()});
-    decoder.gateway.AddResult("MAXNO", maxNo);
+    AnswerNumbering();
   }
 
   void FailHeaderInserts(int times) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "data/MessageCodes.h"
+#include "host/Errors.h"
 #include "runtime/MessageCatalog.h"
 
 namespace {
@@ -13,9 +17,9 @@ class MessageCatalog : public ::testing::Test {
 };
 
 TEST_F(MessageCatalog, HasATextForEveryCodeTheFormUses) {
-  for (const char* code : {data::kMsgNotSet, data::kMsgNothingToTransfer, data::kMsgVoucherMade,
-                           data::kMsgTooManyBalanceRows, data::kMsgNoAccounts,
-                           data::kMsgDateBeforeClosed, data::kMsgRequired, data::kMsgDateInvalid}) {
+  for (const char* code :
+       {data::kMsgNotSet, data::kMsgNothingToTransfer, data::kMsgVoucherMade, data::kMsgNoAccounts,
+        data::kMsgDateBeforeClosed, data::kMsgRequired, data::kMsgDateInvalid}) {
     EXPECT_FALSE(runtime::MessagePattern(code).empty()) << code;
   }
 }
@@ -31,9 +35,10 @@ TEST_F(MessageCatalog, FillsTheSlotsInOrder) {
       {data::kMsgNotSet, {data::kArgTransferMonth}, "会计年月设置 未设置，请先设置。"},
       {data::kMsgNothingToTransfer, {}, "没有需要结转的损益科目余额。"},
       {data::kMsgVoucherMade, {"记账凭证-20041200000003"}, "凭证 记账凭证-20041200000003 已生成。"},
-      {data::kMsgTooManyBalanceRows,
-       {"512", "499"},
-       "损益科目余额共 512 行，超过一张凭证可容纳的 499 行，不能生成凭证。"},
+      // Several vouchers: the text made for three arguments.
+      {data::kMsgVoucherMade,
+       {"记账凭证-20041200000001", "记账凭证-20041200000101", "101"},
+       "凭证 记账凭证-20041200000001 至 记账凭证-20041200000101 已生成，共 101 张。"},
       {data::kMsgDateBeforeClosed, {data::kArgDateBeforeClosed}, "凭证日期不可小于结账年月!"},
       {data::kMsgRequired, {"结转凭证日期"}, "结转凭证日期不能为空。"},
       // A missing argument leaves its slot empty; a surplus one is not shown.
@@ -45,6 +50,42 @@ TEST_F(MessageCatalog, FillsTheSlotsInOrder) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(runtime::FormatMessage(c.code, c.args), c.expected) << c.code;
+}
+
+// A catalogue file of the test's own.
+class CatalogFile {
+ public:
+  explicit CatalogFile(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  ~CatalogFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_ = ::testing::TempDir() + "catalogue.messages";
+};
+
+TEST(MessageCatalogFile, ACodeHasOneTextPerNumberOfArguments) {
+  {
+    CatalogFile file("900000001\t一 %s\n900000001\t二 %s 与 %s\n");
+    runtime::LoadMessageCatalog(file.path());
+  }
+  EXPECT_EQ(runtime::FormatMessage("900000001", {"a"}), "一 a");
+  EXPECT_EQ(runtime::FormatMessage("900000001", {"a", "b"}), "二 a 与 b");
+  EXPECT_EQ(runtime::FormatMessage("900000001", {}), "一 ") << "no text for none: the first";
+  {
+    // A later file's texts replace all of the code's.
+    CatalogFile file("900000001\t三 %s\n");
+    runtime::LoadMessageCatalog(file.path());
+  }
+  EXPECT_EQ(runtime::FormatMessage("900000001", {"a", "b"}), "三 a");
+
+  CatalogFile twice("900000002\t%s\n\n900000002\t又 %s\n");
+  try {
+    runtime::LoadMessageCatalog(twice.path());
+    FAIL() << "two texts for one argument were taken";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("Line 3"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(runtime::MessagePattern("900000002").empty()) << "nothing of that file is taken";
 }
 
 }  // namespace
