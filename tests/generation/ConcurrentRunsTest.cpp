@@ -1,8 +1,9 @@
-// Several workstations generating at once on one ledger: every run completes with a voucher
-// of its own number.
+// Several workstations generating at once on one ledger: every run completes with vouchers of
+// its own numbers, and the vouchers of one run follow one another.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <map>
 #include <memory>
 
 #include "support/LedgerFixture.h"
@@ -15,15 +16,26 @@
 namespace volda28 {
 namespace {
 
-TEST(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
+struct Workload {
+  const char* name;
+  int balanceRows;  // on one income account, a customer each
+  int vouchersEach;
+  std::size_t linesEach;  // of the first voucher of a run
+};
+
+class ConcurrentRuns : public ::testing::TestWithParam<Workload> {};
+
+TEST_P(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
+  const Workload& w = GetParam();
   testsupport::TestApp();
   testsupport::LedgerFixture ledger;
   ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
-  for (int i = 0; i < 20; ++i) {
-    const std::string code = "51" + std::to_string(10 + i);
-    ledger.AddAccount({.code = code, .profitAccount = "3131"});
-    ledger.AddBalance({.account = code, .credit = 100.0 + i});
-  }
+  ledger.AddAccount({.code = "5101", .profitAccount = "3131", .customer = "T"});
+  ledger.db().begin();
+  for (int i = 0; i < w.balanceRows; ++i)
+    ledger.AddBalance(
+        {.account = "5101", .credit = 100.0 + i, .customer = "C" + std::to_string(1000 + i)});
+  ledger.db().commit();
 
   constexpr int kRuns = 4;
   std::vector<std::unique_ptr<QProcess>> runs;
@@ -33,7 +45,9 @@ TEST(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
     // The ledger by the run's backend: "--db FILE", or "--odbc ..." through the ODBC driver.
     for (const std::string& arg : testsupport::VolhostLedgerArgs(ledger.path()))
       args << QString::fromStdString(arg);
-    args << "--receive" << QString("_Parent=WS%1").arg(i) << "--receive"
+    // Each workstation's user makes its vouchers (NDA009), so that they can be told apart.
+    args << "--user" << QString("WS%1").arg(i) << "--receive" << QString("_Parent=WS%1").arg(i)
+         << "--receive"
          << "_ParamValue1=20040131"
          << "--headless";
     process->start(QString::fromStdString(testsupport::VolhostPath()), args);
@@ -45,14 +59,32 @@ TEST(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
     EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
   }
 
-  const std::vector<std::string> numbers = ledger.VoucherNumbers("02");
-  EXPECT_EQ(numbers, (std::vector<std::string>{"20040100000001", "20040100000002", "20040100000003",
-                                               "20040100000004"}));
-  for (const std::string& number : numbers) {
+  const int total = kRuns * w.vouchersEach;
+  std::vector<std::string> expected;
+  for (int n = 1; n <= total; ++n) {
+    const std::string tail = std::to_string(n);
+    expected.push_back("200401" + std::string(8 - tail.size(), '0') + tail);
+  }
+  EXPECT_EQ(ledger.VoucherNumbers("02"), expected);
+  std::map<std::string, std::vector<int>> byRun;  // maker -> running numbers
+  for (const std::string& number : expected) {
     ledger.ExpectBalanced("02", number);
-    EXPECT_EQ(ledger.Lines("02", number).size(), 21u);
+    byRun[ledger.Header("02", number).user].push_back(std::stoi(number.substr(6)));
+  }
+  ASSERT_EQ(byRun.size(), static_cast<std::size_t>(kRuns));
+  for (const auto& [user, numbers] : byRun) {
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(w.vouchersEach)) << user;
+    EXPECT_EQ(numbers.back() - numbers.front(), w.vouchersEach - 1)
+        << user << "'s vouchers do not follow one another";
+    EXPECT_EQ(ledger.Lines("02", expected[numbers.front() - 1]).size(), w.linesEach) << user;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ledgers, ConcurrentRuns,
+                         ::testing::Values(Workload{"OneVoucherEach", 20, 1, 21},
+                                           // 499 P&L lines and their merged counter-line.
+                                           Workload{"FourVouchersEach", 1500, 4, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace volda28
