@@ -1,7 +1,9 @@
-// volda_bench: the carry-forward at ledger scale. For every ledger size it generates a ledger
-// and times, on that file: the plain scan of the closed year's rows (the floor), the balance
-// query through the SQLite gateway (b), a whole unattended generation through volhost as a
-// process (a) with its peak memory, and the same voucher written by set-based SQL (c).
+// volda_bench: the carry-forward at ledger scale. For every ledger size and every number of
+// balance rows it generates a ledger and times, on that file: the plain scan of the closed
+// year's rows (the floor), the balance query through the SQLite gateway (b), a whole unattended
+// generation through volhost as a process (a) with its peak memory, and the same vouchers
+// written by set-based SQL (c). Ledgers of one size are run (a) in turn, so that the runs with
+// more balance rows compare with the smallest measured side by side.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -29,7 +31,7 @@ namespace fs = std::filesystem;
 struct Settings {
   std::vector<std::int64_t> rows = {10000};
   std::vector<int> years = {1};
-  int balanceRows = 499;
+  std::vector<int> balanceRows = {499};
   int repeat = 3;
   std::string work = "bench-work";
   std::string binDir;  // volhost, its plug-in and the exact-sum module
@@ -38,10 +40,16 @@ struct Settings {
   bool reuse = false;
 };
 
+// What a whole run with more balance rows may cost against the one with the fewest, on a
+// ledger of the same size.
+constexpr double kMostRunRatio = 3.0;
+constexpr double kMostPeakGrowthMiB = 64.0;
+
 struct Figures {
   std::int64_t rows = 0;
   int years = 0;
-  int balanceRows = 0;
+  int balanceRows = 0;   // as the balance query found them
+  int vouchers = 0;      // that one run posts
   double floor = 0;      // plain scan of the closed year
   double asWritten = 0;  // (b) with the query handed to SQLite as translated
   double query = 0;      // (b)
@@ -120,101 +128,179 @@ bool SameVoucher(const std::string& ledger, const std::string& type, const std::
   return false;
 }
 
-Figures Measure(const Settings& settings, std::int64_t rows, int years) {
-  Figures f;
-  f.rows = rows;
-  f.years = years;
+// One generated ledger and what the carry-forward on it is given.
+struct Ledger {
+  std::string path;
   bench::LedgerShape shape;
-  shape.rowsPerYear = rows;
-  shape.years = years;
-  shape.balanceRows = settings.balanceRows;
-  const std::string ledger = (fs::path(settings.work) / ("ledger-" + std::to_string(rows) + "x" +
-                                                         std::to_string(years) + ".sqlite"))
-                                 .string();
-  if (!settings.reuse || !fs::exists(ledger)) {
-    const auto summary = bench::GenerateLedger(ledger, shape, true);
-    std::cout << "# " << ledger << ": " << summary.rows << " rows, " << summary.closedYearRows
-              << " in " << shape.closedYear << ", " << summary.groups << " account groups"
+  std::string first, last, date;
+  host::SqlStatement select;
+  std::string before;  // the highest voucher number before the runs, which leave none behind
+};
+
+constexpr const char* kVoucherType = "01";
+
+Ledger MakeLedger(const Settings& settings, std::int64_t rows, int years, int balanceRows) {
+  Ledger l;
+  l.shape.rowsPerYear = rows;
+  l.shape.years = years;
+  l.shape.balanceRows = balanceRows;
+  l.path =
+      (fs::path(settings.work) / ("ledger-" + std::to_string(rows) + "x" + std::to_string(years) +
+                                  "-" + std::to_string(balanceRows) + "b.sqlite"))
+          .string();
+  if (!settings.reuse || !fs::exists(l.path)) {
+    const auto summary = bench::GenerateLedger(l.path, l.shape, true);
+    std::cout << "# " << l.path << ": " << summary.rows << " rows, " << summary.closedYearRows
+              << " in " << l.shape.closedYear << ", " << summary.groups << " account groups"
               << std::endl;
   }
-  const std::string year = std::to_string(shape.closedYear);
-  const std::string first = year + "01", last = year + "12";
-  const std::string date = bench::TransferDate(shape);
-  const host::SqlStatement select = BalanceQuery(first, last);
+  const std::string year = std::to_string(l.shape.closedYear);
+  l.first = year + "01";
+  l.last = year + "12";
+  l.date = bench::TransferDate(l.shape);
+  l.select = BalanceQuery(l.first, l.last);
+  l.before = bench::LastVoucherNumber(l.path, kVoucherType);
+  return l;
+}
 
+// The floor, the query as written and (b).
+void MeasureQueries(const Settings& settings, const Ledger& l, Figures& f) {
   // Once over everything, so that every figure below finds the file in the system's cache.
-  PlainScan(ledger, first, last);
-  std::vector<double> floors, written, queries, runs, setBased;
-  for (int r = 0; r < settings.repeat; ++r) floors.push_back(PlainScan(ledger, first, last));
+  PlainScan(l.path, l.first, l.last);
+  std::vector<double> floors, written, queries;
+  for (int r = 0; r < settings.repeat; ++r) floors.push_back(PlainScan(l.path, l.first, l.last));
   f.floor = Best(floors);
-
   double seconds = 0;
   if (settings.asWritten) {
     for (int r = 0; r < std::min(settings.repeat, 3); ++r) {
-      RunBalanceQuery(ledger, false, select, seconds);
+      RunBalanceQuery(l.path, false, l.select, seconds);
       written.push_back(seconds);
     }
     f.asWritten = Best(written);
   }
   for (int r = 0; r < settings.repeat; ++r) {
-    f.balanceRows = RunBalanceQuery(ledger, true, select, seconds);
+    f.balanceRows = RunBalanceQuery(l.path, true, l.select, seconds);
     queries.push_back(seconds);
   }
   f.query = Best(queries);
+}
 
+// One whole unattended run (a); the vouchers it posts stay until the next run.
+bench::ChildRun RunWhole(const Settings& settings, const Ledger& l) {
+  bench::RemoveVouchersAfter(l.path, kVoucherType, l.before);
   const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
   const std::string output = (fs::path(settings.work) / "volhost-run.txt").string();
-  const std::string type = "01";
-  std::string generated;
-  for (int r = 0; r < settings.repeat; ++r) {
-    const auto run =
-        bench::RunChild(volhost,
-                        {"run", "VOLDA28", "--db", ledger, "--receive", "_Parent=BENCH",
-                         "--receive", "_ParamValue1=" + date, "--headless"},
-                        output);
-    if (run.exitCode != 0) {
-      std::ifstream in(output);
-      std::cerr << "error: volhost ended with " << run.exitCode << ":\n" << in.rdbuf() << std::endl;
-      std::exit(1);
-    }
-    runs.push_back(run.seconds);
-    f.runPeakKiB = std::max(f.runPeakKiB, run.peakKiB);
-    generated = bench::LastVoucherNumber(ledger, type);
+  const auto run = bench::RunChild(volhost,
+                                   {"run", "VOLDA28", "--db", l.path, "--receive", "_Parent=BENCH",
+                                    "--receive", "_ParamValue1=" + l.date, "--headless"},
+                                   output);
+  if (run.exitCode != 0) {
+    std::ifstream in(output);
+    std::cerr << "error: volhost ended with " << run.exitCode << ":\n" << in.rdbuf() << std::endl;
+    std::exit(1);
   }
-  f.run = Best(runs);
+  return run;
+}
 
-  auto sqlite = sqldb::OpenSqliteGateway(ledger);
+// (c), checked against the vouchers of the last (a); afterwards the ledger holds no voucher
+// of the benchmark's.
+void MeasureSetBased(const Settings& settings, const Ledger& l, Figures& f) {
+  const std::vector<std::string> generated =
+      bench::VoucherNumbersAfter(l.path, kVoucherType, l.before);
+  f.vouchers = static_cast<int>(generated.size());
+  auto sqlite = sqldb::OpenSqliteGateway(l.path);
   const std::string balanceSql =
-      dynamic_cast<sqldb::SqliteGateway&>(*sqlite).sqliteText(select.text);
+      dynamic_cast<sqldb::SqliteGateway&>(*sqlite).sqliteText(l.select.text);
   sqlite.reset();
   const std::string module = (fs::path(settings.binDir) / "libvolsum.so").string();
+  const std::string afterGenerated = generated.empty() ? l.before : generated.back();
   bench::SetBasedVoucher voucher;
-  for (int r = 0; r < settings.repeat; ++r)
+  std::vector<double> setBased;
+  for (int r = 0; r < settings.repeat; ++r) {
+    bench::RemoveVouchersAfter(l.path, kVoucherType, afterGenerated);
     setBased.push_back(Seconds([&] {
-      voucher = bench::WriteSetBasedVoucher(ledger, balanceSql, first, last, date, module);
+      voucher = bench::WriteSetBasedVoucher(l.path, balanceSql, l.first, l.last, l.date, module);
     }));
+  }
   f.setBased = Best(setBased);
-  if (!SameVoucher(ledger, type, generated, voucher.number)) std::exit(1);
-  return f;
+  bool same = voucher.numbers.size() == generated.size();
+  if (!same)
+    std::cerr << "error: " << voucher.numbers.size() << " set-based vouchers, " << generated.size()
+              << " generated" << std::endl;
+  for (std::size_t v = 0; same && v < generated.size(); ++v)
+    same = SameVoucher(l.path, kVoucherType, generated[v], voucher.numbers[v]);
+  bench::RemoveVouchersAfter(l.path, kVoucherType, l.before);
+  if (!same) std::exit(1);
+}
+
+// The ledgers of one size, one per number of balance rows; their whole runs in turn.
+std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, int years) {
+  std::vector<Ledger> ledgers;
+  std::vector<Figures> figures;
+  for (int balanceRows : settings.balanceRows) {
+    ledgers.push_back(MakeLedger(settings, rows, years, balanceRows));
+    Figures f;
+    f.rows = rows;
+    f.years = years;
+    MeasureQueries(settings, ledgers.back(), f);
+    figures.push_back(f);
+  }
+  std::vector<std::vector<double>> runs(ledgers.size());
+  for (int r = 0; r < settings.repeat; ++r) {
+    for (std::size_t i = 0; i < ledgers.size(); ++i) {
+      const bench::ChildRun run = RunWhole(settings, ledgers[i]);
+      runs[i].push_back(run.seconds);
+      figures[i].runPeakKiB = std::max(figures[i].runPeakKiB, run.peakKiB);
+    }
+  }
+  for (std::size_t i = 0; i < ledgers.size(); ++i) {
+    figures[i].run = Best(runs[i]);
+    MeasureSetBased(settings, ledgers[i], figures[i]);
+  }
+  return figures;
 }
 
 void Print(const std::vector<Figures>& all) {
-  std::printf("%10s %5s %8s %9s %10s %9s %9s %9s %9s %8s %8s %10s\n", "rows/year", "years",
-              "balances", "floor s", "written s", "(b) s", "(b)/floor", "(a) s", "(c) s", "(a)/(b)",
-              "(a)/(c)", "(a) MiB");
+  std::printf("%10s %5s %8s %8s %9s %10s %9s %9s %9s %9s %8s %8s %10s\n", "rows/year", "years",
+              "balances", "vouchers", "floor s", "written s", "(b) s", "(b)/floor", "(a) s",
+              "(c) s", "(a)/(b)", "(a)/(c)", "(a) MiB");
   for (const Figures& f : all)
-    std::printf("%10lld %5d %8d %9.3f %10.3f %9.3f %9.2f %9.3f %9.3f %8.2f %8.2f %10.1f\n",
-                static_cast<long long>(f.rows), f.years, f.balanceRows, f.floor, f.asWritten,
-                f.query, f.query / f.floor, f.run, f.setBased, f.run / f.query, f.run / f.setBased,
-                static_cast<double>(f.runPeakKiB) / 1024.0);
+    std::printf("%10lld %5d %8d %8d %9.3f %10.3f %9.3f %9.2f %9.3f %9.3f %8.2f %8.2f %10.1f\n",
+                static_cast<long long>(f.rows), f.years, f.balanceRows, f.vouchers, f.floor,
+                f.asWritten, f.query, f.query / f.floor, f.run, f.setBased, f.run / f.query,
+                f.run / f.setBased, static_cast<double>(f.runPeakKiB) / 1024.0);
+}
+
+// The whole runs with more balance rows against the one with the fewest on a ledger of the
+// same size, measured in turn: the time ratio and the growth of the peak memory.
+void PrintAgainstFewest(const std::vector<Figures>& size) {
+  const auto fewest = std::min_element(size.begin(), size.end(), [](const auto& a, const auto& b) {
+    return a.balanceRows < b.balanceRows;
+  });
+  for (const Figures& f : size) {
+    if (&f == &*fewest) continue;
+    const double ratio = f.run / fewest->run;
+    const double growth = static_cast<double>(f.runPeakKiB - fewest->runPeakKiB) / 1024.0;
+    std::printf(
+        "%d balance rows (%d vouchers) against %d, %lld rows a year: (a) %.3f s against %.3f s "
+        "= %.2f x (at most %.0f: %s), peak %.1f MiB against %.1f MiB = %+.1f MiB (at most %.0f: "
+        "%s)\n",
+        f.balanceRows, f.vouchers, fewest->balanceRows, static_cast<long long>(f.rows), f.run,
+        fewest->run, ratio, kMostRunRatio, ratio <= kMostRunRatio ? "met" : "over",
+        static_cast<double>(f.runPeakKiB) / 1024.0,
+        static_cast<double>(fewest->runPeakKiB) / 1024.0, growth, kMostPeakGrowthMiB,
+        growth <= kMostPeakGrowthMiB ? "met" : "over");
+  }
 }
 
 void WriteCsv(const std::string& path, const std::vector<Figures>& all) {
   std::ofstream out(path);
-  out << "rows,years,balance_rows,floor_s,as_written_s,query_s,run_s,set_based_s,run_peak_kib\n";
+  out << "rows,years,balance_rows,vouchers,floor_s,as_written_s,query_s,run_s,set_based_s,"
+         "run_peak_kib\n";
   for (const Figures& f : all)
-    out << f.rows << "," << f.years << "," << f.balanceRows << "," << f.floor << "," << f.asWritten
-        << "," << f.query << "," << f.run << "," << f.setBased << "," << f.runPeakKiB << "\n";
+    out << f.rows << "," << f.years << "," << f.balanceRows << "," << f.vouchers << "," << f.floor
+        << "," << f.asWritten << "," << f.query << "," << f.run << "," << f.setBased << ","
+        << f.runPeakKiB << "\n";
 }
 
 // A whole unattended run on the demo company: start-up, a small voucher, close.
@@ -252,7 +338,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--years", settings.years, "Years per ledger, one ledger per value")
       ->capture_default_str();
-  app.add_option("--balance-rows", settings.balanceRows, "Balances to carry forward")
+  app.add_option("--balance-rows", settings.balanceRows,
+                 "Balances to carry forward, one ledger per value (499 fill one voucher)")
       ->capture_default_str();
   app.add_option("--repeat", settings.repeat, "Runs of each measurement (the best counts)")
       ->capture_default_str();
@@ -268,13 +355,18 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(settings.work);
     std::vector<Figures> all;
+    std::vector<std::vector<Figures>> sizes;
     for (int years : settings.years)
-      for (std::int64_t rows : settings.rows) all.push_back(Measure(settings, rows, years));
+      for (std::int64_t rows : settings.rows) {
+        sizes.push_back(MeasureSize(settings, rows, years));
+        all.insert(all.end(), sizes.back().begin(), sizes.back().end());
+      }
     Print(all);
     std::printf(
         "floor: count and sum of the closed year's rows; written: (b) as translated, without "
         "the grouped-range plan; (b): the balance query through the gateway; (a): volhost run, "
-        "the whole process; (c): the same voucher by set-based SQL\n");
+        "the whole process; (c): the same vouchers by set-based SQL\n");
+    for (const auto& size : sizes) PrintAgainstFewest(size);
     DemoRun(settings);
     if (!settings.csv.empty()) WriteCsv(settings.csv, all);
     return 0;

@@ -28,12 +28,14 @@ std::string Parameter(Sqlite& db, const char* key) {
   return text ? text : "";
 }
 
-// The P&L lines of the balance rows and their counter-lines merged, as the read-back of the
-// working lines merges them; ?1 voucher type, ?2 number, ?3 local currency, ?4 rate decimals,
-// ?5 price decimals.
+// The P&L lines of the balance rows and their counter-lines merged within each voucher, as the
+// read-back of the working lines merges them. A balance row's voucher ("part") is its place in
+// the balance query's order (the temporary table's rowid) divided by the balance rows a voucher
+// takes. ?1 voucher type, ?2 number stem, ?3 local currency, ?4 rate decimals, ?5 price
+// decimals, ?6 summary, ?7 running number of the first voucher, ?8 balance rows per voucher.
 constexpr const char* kInsertLines = R"sql(
 WITH pl AS (
-  SELECT b.*, -ANBA008 AS dir,
+  SELECT b.*, (b.rowid - 1) / ?8 AS part, -ANBA008 AS dir,
          vround(ANBA008 * AMOUNTYB, 2) AS yb,
          vround(ANBA008 * AMOUNTBB, 2) AS bb,
          CASE WHEN abs(AMOUNTYB) < 1e-9 THEN 1 ELSE vround(AMOUNTBB / AMOUNTYB, ?4) END AS rate
@@ -46,7 +48,7 @@ withPrice AS (
   SELECT *, CASE WHEN abs(qty) < 1e-9 THEN 0 ELSE vround(yb / qty, ?5) END AS price
     FROM withQuantity),
 counter AS (
-  SELECT coalesce(BNBA001, '') AS acct, -dir AS dir,
+  SELECT part, coalesce(BNBA001, '') AS acct, -dir AS dir,
          CASE WHEN BNBA013 = 'T' THEN NFA004 ELSE ?3 END AS cur,
          CASE WHEN BNBA013 = 'T' THEN rate ELSE 1 END AS rate,
          CASE WHEN BNBA013 = 'T' THEN yb ELSE bb END AS yb, bb,
@@ -61,19 +63,33 @@ counter AS (
          CASE WHEN BNBA018 = 'T' THEN NFA005 ELSE '' END AS emp
     FROM withPrice),
 lines AS (
-  SELECT NFA001 AS acct, dir, NFA004 AS cur, rate, yb, bb, NFA006 AS dept, NFA007 AS cust,
+  SELECT part, NFA001 AS acct, dir, NFA004 AS cur, rate, yb, bb, NFA006 AS dept, NFA007 AS cust,
          NFA008 AS supp, qty, price, NFA009 AS proj, NFA005 AS emp
     FROM withPrice
   UNION ALL
-  SELECT acct, dir, cur, rate, vsum(yb), vsum(bb), dept, cust, supp, 0, 0, proj, emp
+  SELECT part, acct, dir, cur, rate, vsum(yb), vsum(bb), dept, cust, supp, 0, 0, proj, emp
     FROM counter
-   GROUP BY acct, dir, cur, rate, dept, cust, supp, proj, emp, qty, price)
+   GROUP BY part, acct, dir, cur, rate, dept, cust, supp, proj, emp, qty, price)
 INSERT INTO KJSNDB (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006, NDB007, NDB008, NDB009,
                     NDB010, NDB011, NDB012, NDB013, NDB014, NDB015, NDB016, NDB017, NDB018,
                     NDB019, NDB020, NDB021, NDB022, NDB027)
-SELECT ?1, ?2, printf('%03d', row_number() OVER (ORDER BY dir DESC, acct)), ?6, acct, dir, cur,
-       rate, yb, bb, dept, cust, supp, qty, price, proj, '', '', 'F', 'R', '', '', emp
+SELECT ?1, printf('%s%08d', ?2, ?7 + part),
+       printf('%03d', row_number() OVER (PARTITION BY part ORDER BY dir DESC, acct)), ?6, acct,
+       dir, cur, rate, yb, bb, dept, cust, supp, qty, price, proj, '', '', 'F', 'R', '', '', emp
   FROM lines
+)sql";
+
+// One header per voucher, its totals the sum of its P&L lines; ?1 type, ?2 number stem, ?3
+// date, ?4 maker, ?7 running number of the first voucher, ?8 balance rows per voucher.
+constexpr const char* kInsertHeaders = R"sql(
+INSERT INTO KJSNDA (NDA001, NDA002, NDA003, NDA004, NDA005, NDA006, NDA007, NDA008, NDA009,
+                    NDA010, NDA011, NDA012, NDA013, NDA014, NDA015, NDA016, NDA017, NDA018,
+                    NDA019, NDA020)
+SELECT ?1, printf('%s%08d', ?2, ?7 + part), ?3, 0, '', '', t, t, ?4, '', 'F', '', 'F', '', 'R',
+       '', '', 'F', 'F', '2'
+  FROM (SELECT (rowid - 1) / ?8 AS part, vround(vsum(vround(ANBA008 * AMOUNTBB, 2)), 2) AS t
+          FROM temp.bench_balance GROUP BY part)
+ ORDER BY part
 )sql";
 
 }  // namespace
@@ -105,16 +121,14 @@ SetBasedVoucher WriteSetBasedVoucher(const std::string& ledger, const std::strin
         throw std::runtime_error("the set-based voucher numbers by month only (mode 2)");
     }
     const std::string stem = date.substr(0, 6);
+    sqlite3_int64 firstRunning = 0;
     {
       Statement next(db,
                      "select coalesce(max(cast(substr(NDA002, 7) as integer)), 0) + 1 from KJSNDA"
                      " where NDA001 = ?1 and substr(NDA002, 1, 6) = ?2");
       next.Text(1, voucher.type).Text(2, stem);
       sqlite3_step(next.get());
-      char tail[16];
-      std::snprintf(tail, sizeof tail, "%08lld",
-                    static_cast<long long>(sqlite3_column_int64(next.get(), 0)));
-      voucher.number = stem + tail;
+      firstRunning = sqlite3_column_int64(next.get(), 0);
     }
     db.Exec("DROP TABLE IF EXISTS temp.bench_balance");
     {
@@ -122,26 +136,32 @@ SetBasedVoucher WriteSetBasedVoucher(const std::string& ledger, const std::strin
       balances.Text(1, first).Text(2, last);
       db.Step(balances.get());
     }
+    // The values that both statements number alike.
+    const auto bindVoucher = [&](Statement& s) {
+      s.Text(1, voucher.type).Text(2, stem);
+      sqlite3_bind_int64(s.get(), 7, firstRunning);
+      sqlite3_bind_int(s.get(), 8, data::kMaxBalanceRows);
+    };
     {
-      Statement header(db,
-                       "INSERT INTO KJSNDA (NDA001, NDA002, NDA003, NDA004, NDA005, NDA006, NDA007,"
-                       " NDA008, NDA009, NDA010, NDA011, NDA012, NDA013, NDA014, NDA015, NDA016,"
-                       " NDA017, NDA018, NDA019, NDA020)"
-                       " SELECT ?1, ?2, ?3, 0, '', '', t, t, ?4, '', 'F', '', 'F', '', 'R', '', '',"
-                       " 'F', 'F', '2' FROM (SELECT vround(vsum(vround(ANBA008 * AMOUNTBB, 2)), 2)"
-                       " AS t FROM temp.bench_balance)");
-      header.Text(1, voucher.type).Text(2, voucher.number).Text(3, date);
+      Statement headers(db, kInsertHeaders);
+      bindVoucher(headers);
+      headers.Text(3, date);
       Statement user(db, "select PVALUE from HOSTPARAM where PNODE = 1 and PKEY = 'ID'");
       const bool found = sqlite3_step(user.get()) == SQLITE_ROW;
-      header.Text(4,
-                  found ? reinterpret_cast<const char*>(sqlite3_column_text(user.get(), 0)) : "");
-      db.Step(header.get());
+      headers.Text(4,
+                   found ? reinterpret_cast<const char*>(sqlite3_column_text(user.get(), 0)) : "");
+      db.Step(headers.get());
+      for (int made = sqlite3_changes(db.handle()), v = 0; v < made; ++v) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%08lld", stem.c_str(),
+                      static_cast<long long>(firstRunning + v));
+        voucher.numbers.push_back(number);
+      }
     }
     {
       Statement lines(db, kInsertLines);
-      lines.Text(1, voucher.type)
-          .Text(2, voucher.number)
-          .Text(3, Parameter(db, data::kLocalCurrency));
+      bindVoucher(lines);
+      lines.Text(3, Parameter(db, data::kLocalCurrency));
       sqlite3_bind_int(lines.get(), 4, host::ParseIntOr(Parameter(db, data::kRateDecimals), 0));
       sqlite3_bind_int(lines.get(), 5, host::ParseIntOr(Parameter(db, data::kPriceDecimals), 0));
       lines.Text(6, data::kSummary);
@@ -193,6 +213,32 @@ std::vector<std::string> VoucherContent(const std::string& ledger, const std::st
   std::sort(rows.begin(), rows.end());
   out.insert(out.end(), rows.begin(), rows.end());
   return out;
+}
+
+std::vector<std::string> VoucherNumbersAfter(const std::string& ledger, const std::string& type,
+                                             const std::string& after) {
+  Sqlite db(ledger, SQLITE_OPEN_READONLY);
+  Statement numbers(db,
+                    "select NDA002 from KJSNDA where NDA001 = ?1 and NDA002 > ?2 order by NDA002");
+  numbers.Text(1, type).Text(2, after);
+  std::vector<std::string> out;
+  while (sqlite3_step(numbers.get()) == SQLITE_ROW)
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(numbers.get(), 0)));
+  return out;
+}
+
+void RemoveVouchersAfter(const std::string& ledger, const std::string& type,
+                         const std::string& after) {
+  Sqlite db(ledger);
+  db.Exec("BEGIN IMMEDIATE");
+  for (const char* sql : {"delete from HOSTCONFIRM where CNF001 = ?1 and CNF002 > ?2",
+                          "delete from KJSNDB where NDB001 = ?1 and NDB002 > ?2",
+                          "delete from KJSNDA where NDA001 = ?1 and NDA002 > ?2"}) {
+    Statement remove(db, sql);
+    remove.Text(1, type).Text(2, after);
+    db.Step(remove.get());
+  }
+  db.Exec("COMMIT");
 }
 
 std::string LastVoucherNumber(const std::string& ledger, const std::string& type) {

@@ -1,8 +1,9 @@
 #pragma once
-// The carry-forward voucher written by a few set-based statements, as a yardstick for the
-// plug-in's generation: the balance rows once into a temporary table, the header with its
+// The carry-forward vouchers written by a few set-based statements, as a yardstick for the
+// plug-in's generation: the balance rows once into a temporary table, the headers with their
 // totals, and every voucher line (P&L lines and merged counter-lines, numbered debit lines
-// first) in one INSERT ... SELECT, all in one transaction. The line rules are those of an
+// first) in one INSERT ... SELECT, all in one transaction. As the plug-in does, every 499
+// balance rows in the balance query's order make one voucher. The line rules are those of an
 // unattended run (the direction from the account's normal balance).
 #include <string>
 #include <vector>
@@ -11,11 +12,11 @@ namespace bench {
 
 struct SetBasedVoucher {
   std::string type;
-  std::string number;
-  int lines = 0;
+  std::vector<std::string> numbers;  // one after another
+  int lines = 0;                     // of all of them
 };
 
-// Writes the voucher for the period keys `first` to `last` dated `date`. `balanceSql` is the
+// Writes the vouchers for the period keys `first` to `last` dated `date`. `balanceSql` is the
 // SQLite text of the balance query with its two keys as ?1 and ?2; `exactSumModule` the SQLite
 // extension with the exact sums.
 SetBasedVoucher WriteSetBasedVoucher(const std::string& ledger, const std::string& balanceSql,
@@ -29,5 +30,14 @@ std::vector<std::string> VoucherContent(const std::string& ledger, const std::st
 
 // The highest voucher number of a type, empty when there is none.
 std::string LastVoucherNumber(const std::string& ledger, const std::string& type);
+
+// The voucher numbers of a type above `after` (every one when it is empty), in order.
+std::vector<std::string> VoucherNumbersAfter(const std::string& ledger, const std::string& type,
+                                             const std::string& after);
+
+// Removes the vouchers of a type above `after`, their lines and confirmations, so that the
+// ledger is as it was before they were posted.
+void RemoveVouchersAfter(const std::string& ledger, const std::string& type,
+                         const std::string& after);
 
 }  // namespace bench

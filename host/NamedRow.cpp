@@ -49,6 +49,8 @@ std::vector<std::size_t> Match(const std::string& statement, const NamedRow& row
 
 }  // namespace
 
+void NamedRow::Reserve(std::size_t count) { values_.reserve(count); }
+
 std::vector<std::string> PlaceholderNames(const std::string& statement) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < statement.size(); ++i) {

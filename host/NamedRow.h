@@ -25,6 +25,8 @@ class VOLHOST_API NamedRow {
   // `layout` names the table the row was made from (any address that stays the same for every
   // row of that table); nullptr for a row made by hand, which is matched every time.
   explicit NamedRow(const void* layout = nullptr) : layout_(layout) {}
+  // Room for `count` values: a typed row knows how many it makes.
+  void Reserve(std::size_t count);
   NamedRow& Add(const char* name, ParamValue value) {
     values_.push_back({name, std::move(value)});
     return *this;
@@ -55,6 +57,7 @@ struct Column {
 template <class Row, std::size_t N>
 NamedRow ToNamedRow(const Row& row, const std::array<Column<Row>, N>& columns) {
   NamedRow named(&columns);
+  named.Reserve(N);
   for (const Column<Row>& column : columns)
     std::visit([&](auto member) { named.Add(column.name, row.*member); }, column.member);
   return named;

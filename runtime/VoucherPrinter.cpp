@@ -1,7 +1,7 @@
 #include "runtime/VoucherPrinter.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -18,9 +18,11 @@ namespace {
 std::string Fixed(double value, int decimals) {
   double rounded = host::FourOutFiveIn(value, decimals);
   if (rounded == 0) rounded = 0;  // drops the sign of a negative zero
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  return buffer;
+  char buffer[400];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals)
+          .ptr;
+  return std::string(buffer, end);
 }
 
 // A code column: "-" stands for an empty code so that the columns stay countable.

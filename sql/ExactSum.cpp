@@ -162,7 +162,15 @@ void SumFinal(sqlite3_context* context) {
     if (whole >= INT64_MIN && whole <= INT64_MAX)
       return sqlite3_result_int64(context, static_cast<sqlite3_int64>(whole));
   }
-  // The nearest double of the exact decimal.
+  // The nearest double of the exact decimal. Money has at most four decimals: c / 10^4 of an
+  // integer c below 2^53 is one correctly rounded division, the double strtod would give.
+  constexpr Scaled kTenThousandth = kScale / 10000;
+  constexpr Scaled kExactInteger = Scaled(1) << 53;
+  if (state->total % kTenThousandth == 0) {
+    const Scaled c = state->total / kTenThousandth;
+    if (c < kExactInteger && c > -kExactInteger)
+      return sqlite3_result_double(context, static_cast<double>(c) / 10000.0);
+  }
   std::string text = DecimalText(state->total);
   sqlite3_result_double(context, std::strtod(text.c_str(), nullptr));
 }

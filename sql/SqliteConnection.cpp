@@ -28,7 +28,12 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
   const bool inMemory = path == ":memory:";
   if (!options.create && !inMemory && !std::filesystem::exists(path))
     throw host::DbError("Ledger database not found: " + path, "08001");
-  int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+  // A connection belongs to one thread at a time: SQLite need not lock it for every call, nor
+  // count every allocation under a lock of its own.
+  static const bool noAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)noAllocationCount;
+  int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags,
                            options.vfs.empty() ? nullptr : options.vfs.c_str());
   if (rc != SQLITE_OK) {
@@ -57,7 +62,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
 }
 
 SqliteConnection::~SqliteConnection() {
-  for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
+  for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
   // An open transaction is rolled back by the close.
   sqlite3_close_v2(db_);
 }
@@ -157,11 +162,10 @@ void SqliteConnection::schemaChanged() {
 }
 
 sqlite3_stmt* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
-  auto found = idle_.find(sql);
-  if (found != idle_.end()) {
-    sqlite3_stmt* stmt = found->second;
-    idle_.erase(found);
-    return stmt;
+  auto found = statements_.find(sql);
+  if (found != statements_.end() && !found->second.lent) {
+    found->second.lent = true;
+    return found->second.stmt;
   }
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
@@ -173,38 +177,44 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql, const std::strin
   }
   if (!stmt) throw host::DbError("Empty statement: " + statement, "42000");
   ++prepared_;
+  if (found == statements_.end() && statements_.size() < kMaxIdleStatements)
+    statements_.emplace(sql, Cached{stmt, true});
   return stmt;
 }
 
 void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  // A statement in use twice at once (two open cursors on one text) keeps only one copy.
-  if (idle_.size() >= kMaxIdleStatements || idle_.count(sql)) {
+  auto found = statements_.find(sql);
+  if (found == statements_.end() || found->second.stmt != stmt) {
     sqlite3_finalize(stmt);
     return;
   }
-  idle_.emplace(sql, stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  found->second.lent = false;
 }
 
 void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translation,
-                            const host::ParamRow& params, const std::string& statement) {
+                            const host::ParamRow& params, const std::string& statement,
+                            host::ParamRow& held) {
   if (params.size() != translation.parameterCount ||
       static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
     throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
                             " placeholders but " + std::to_string(params.size()) +
                             " values were given: " + statement.substr(0, 200),
                         "07002");
+  // Reserved first: the texts SQLite reads in place must not move.
+  held.clear();
+  held.reserve(params.size());
   for (std::size_t k = 0; k < params.size(); ++k) {
     const auto& target = translation.targets[k];
-    const host::ParamValue value =
-        target ? ConformToColumn(params[k], target->type, target->name) : params[k];
+    const host::ParamValue& value = held.emplace_back(
+        target ? ConformToColumn(params[k], target->type, target->name) : params[k]);
     const int index = static_cast<int>(k) + 1;
     int rc = SQLITE_OK;
     if (auto text = std::get_if<std::string>(&value))
       // data() of an empty string is not null: an empty text stays a text, never NULL.
       rc = sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
-                             SQLITE_TRANSIENT);
+                             SQLITE_STATIC);
     else if (auto number = std::get_if<int>(&value))
       rc = sqlite3_bind_int(stmt, index, *number);
     else if (auto exact = std::get_if<host::Decimal>(&value))

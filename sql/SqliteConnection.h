@@ -55,14 +55,15 @@ class SqliteConnection {
   // Forgets what depends on the schema, after a statement that changed it.
   void schemaChanged();
 
-  // A prepared statement for `sql`, from the cache when one is idle. `statement` names it in
+  // A prepared statement for `sql`, from the cache when it is idle. `statement` names it in
   // errors. Give it back with release().
   sqlite3_stmt* acquire(const std::string& sql, const std::string& statement);
   void release(const std::string& sql, sqlite3_stmt* stmt);
 
-  // Binds `params` by position, each value made fit for the column it writes.
+  // Binds `params` by position, each value made fit for the column it writes and kept in
+  // `held`, which SQLite reads in place: `held` must outlive the statement's use.
   void bind(sqlite3_stmt* stmt, const SqliteStatement& translation, const host::ParamRow& params,
-            const std::string& statement);
+            const std::string& statement, host::ParamRow& held);
 
  private:
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
@@ -72,24 +73,32 @@ class SqliteConnection {
   SqliteOptions options_;
   std::size_t prepared_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
-  std::unordered_map<std::string, sqlite3_stmt*> idle_;
+  // One prepared statement per text, lent out to one user at a time; a second user at once
+  // gets a statement of its own, finalized when given back.
+  struct Cached {
+    sqlite3_stmt* stmt;
+    bool lent;
+  };
+  std::unordered_map<std::string, Cached> statements_;
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
 };
 
-// Gives a statement back to its connection when it goes out of scope.
+// Gives a statement back to its connection when it goes out of scope, and holds the values
+// bound to it until then. `sql` must outlive the lease (a translation's text, or the caller's).
 class StatementLease {
  public:
-  StatementLease(std::shared_ptr<SqliteConnection> connection, std::string sql,
+  StatementLease(std::shared_ptr<SqliteConnection> connection, const std::string& sql,
                  const std::string& statement)
       : connection_(std::move(connection)),
-        sql_(std::move(sql)),
+        sql_(sql),
         stmt_(connection_->acquire(sql_, statement)) {}
   ~StatementLease() { reset(); }
   StatementLease(const StatementLease&) = delete;
   StatementLease& operator=(const StatementLease&) = delete;
 
   sqlite3_stmt* get() const { return stmt_; }
+  host::ParamRow& held() { return held_; }
   void reset() {
     if (stmt_) connection_->release(sql_, stmt_);
     stmt_ = nullptr;
@@ -97,8 +106,9 @@ class StatementLease {
 
  private:
   std::shared_ptr<SqliteConnection> connection_;
-  std::string sql_;
+  const std::string& sql_;
   sqlite3_stmt* stmt_;
+  host::ParamRow held_;
 };
 
 }  // namespace sqldb

@@ -20,8 +20,8 @@ SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection,
                            std::unique_ptr<StatementLease> lease,
                            std::shared_ptr<const Translation> translation, std::string statement)
     : connection_(std::move(connection)),
-      lease_(std::move(lease)),
       translation_(std::move(translation)),
+      lease_(std::move(lease)),
       statement_(std::move(statement)) {
   sqlite3_stmt* stmt = lease_->get();
   int rc = sqlite3_step(stmt);

@@ -27,8 +27,9 @@ class SqliteCursor final : public host::Cursor {
   void readRow();
 
   std::shared_ptr<SqliteConnection> connection_;
-  std::unique_ptr<StatementLease> lease_;
+  // Before the lease, which reads the translation's text until it is gone.
   std::shared_ptr<const Translation> translation_;
+  std::unique_ptr<StatementLease> lease_;
   std::string statement_;
   std::vector<host::FieldInfo> fields_;
   std::vector<host::DbValue> row_;

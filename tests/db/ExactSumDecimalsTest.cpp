@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"0.30000000000000004", "-0.3"}, 0.0},                  // binary noise
                       Case{{"99999999999.9999", "0.0001"}, 100000000000.0},        // beyond 1e11
                       Case{{"-0.0", "0.25"}, 0.25},
-                      Case{{"-2500000.1234", "2500000.1233"}, -0.0001}));
+                      Case{{"-2500000.1234", "2500000.1233"}, -0.0001},
+                      // Beyond 2^53 ten-thousandths the sum goes through its text too.
+                      Case{{"900719925474.0992", "0.0001"}, 900719925474.0993}));
 
 }  // namespace
 }  // namespace dbtest
