@@ -63,8 +63,14 @@ std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
   host::TDataSet value;
-  value.LoadFromCursor(*gateway_->query(
-      "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+  try {
+    value.LoadFromCursor(*gateway_->query(
+        "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+  } catch (...) {
+    // After the plug-in's work, parameters are read to decide on the confirmation.
+    if (!reports_.empty()) failedStep_ = "confirmation";
+    throw;
+  }
   if (value.IsEmpty()) return {};
   value.First();
   return value.Fields(0).AsString();

@@ -74,7 +74,8 @@ class VOLHOST_API Session : public host::HostSession {
   bool lastErrorRefused() const { return lastErrorRefused_; }
   // What the plug-in reported it did, in order.
   const std::vector<host::RunReport>& reports() const { return reports_; }
-  // The host step that failed after the plug-in's work: "confirmation", "printout", or empty.
+  // The host step that failed after the plug-in's work: "confirmation" (the parameters that
+  // decide it included), "printout", or empty.
   const std::string& failedStep() const { return failedStep_; }
 
   // host::TurDECoder
