@@ -8,6 +8,7 @@
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
 #include "runtime/Session.h"
+#include "runtime/VoucherPage.h"
 #include "runtime/VoucherPrinter.h"
 
 namespace volhost {
@@ -77,10 +78,12 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   }
 }
 
-int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number) {
+int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number,
+                const std::string& pdf) {
   try {
     auto gateway = OpenLedger(ledger);
     runtime::PrintVoucher(*gateway, type, number, std::cout);
+    if (!pdf.empty()) runtime::ExportVoucherPdf(*gateway, type, number, pdf);
     return 0;
   } catch (const std::exception& error) {
     return Failed(error);

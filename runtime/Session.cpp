@@ -15,6 +15,7 @@
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Validations.h"
 #include "runtime/VoucherPrinter.h"
+#include "runtime/VoucherWindow.h"
 
 namespace runtime {
 
@@ -113,8 +114,8 @@ std::string Session::OpenPartner(const std::string& module, const host::TextList
     if (headless_) {
       PrintVoucher(*gateway_, args[0], args[1], voucherOut_ ? *voucherOut_ : std::cout);
     } else {
-      ShowTextWindow("凭证 " + args[0] + "-" + args[1], VoucherText(*gateway_, args[0], args[1]),
-                     QApplication::activeWindow());
+      VoucherWindow window(ReadVoucher(*gateway_, args[0], args[1]), QApplication::activeWindow());
+      window.exec();
     }
     return {};
   }
@@ -158,9 +159,8 @@ void Session::DoConfirm(bool flag, const host::TextList& values, const host::Tex
 }
 
 void Session::HandleException(const std::exception& error) {
-  const std::string message = error.what();
-  errors_.push_back(message);
-  sink_->ShowError(message);
+  errors_.push_back(error.what());
+  sink_->ShowError(DescribeError(error));
 }
 
 }  // namespace runtime

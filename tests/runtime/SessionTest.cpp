@@ -208,7 +208,7 @@ TEST_F(SessionTest, StreamSinkWritesCodedLines) {
   std::ostringstream out;
   runtime::StreamMessageSink stream(out);
   stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0);
-  stream.ShowError("boom");
+  stream.ShowError({"账套数据库操作失败。", "boom"});
   EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nerror: boom\n");
 }
 
@@ -278,9 +278,8 @@ TEST_F(SessionTest, GridGetsTheHostColours) {
 TEST_F(SessionTest, HandlesNameLiveSessionsOnly) {
   EXPECT_EQ(runtime::Session::FromHandle(session->handle()), session.get());
   const auto handle = session->handle();
-  auto other =
-      std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(path),
-                                         std::make_unique<runtime::RecordingMessageSink>(), true);
+  auto other = std::make_unique<runtime::Session>(
+      sqldb::OpenSqliteGateway(path), std::make_unique<runtime::RecordingMessageSink>(), true);
   EXPECT_NE(other->handle(), handle);
   EXPECT_EQ(runtime::Session::FromHandle(other->handle()), other.get());
   session.reset();
