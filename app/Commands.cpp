@@ -5,6 +5,7 @@
 
 #include "LedgerAccess.h"
 #include "host/PlugIn.h"
+#include "runtime/Localization.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
 #include "runtime/Session.h"
@@ -54,6 +55,8 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
+  // Windows speak the user's language: Chinese unless the environment chooses another.
+  if (!request.headless) runtime::SetUpLocale(application);
   try {
     auto gateway = OpenLedger(request.ledger);
     std::unique_ptr<runtime::MessageSink> sink;
