@@ -5,12 +5,12 @@
 
 #include "LedgerAccess.h"
 #include "host/PlugIn.h"
-#include "runtime/Localization.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
 #include "runtime/Session.h"
 #include "runtime/VoucherPage.h"
 #include "runtime/VoucherPrinter.h"
+#include "runtime/WindowRun.h"
 
 namespace volhost {
 
@@ -55,8 +55,7 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
-  // Windows speak the user's language: Chinese unless the environment chooses another.
-  if (!request.headless) runtime::SetUpLocale(application);
+  if (!request.headless) runtime::SetUpWindowRun(application);
   try {
     auto gateway = OpenLedger(request.ledger);
     std::unique_ptr<runtime::MessageSink> sink;
