@@ -65,7 +65,8 @@ TEST_F(SessionTest, SqlDataPacketKeepsTypesSizesAndNulls) {
 }
 
 TEST_F(SessionTest, QueryViewsStayValidForTheSession) {
-  host::ParamRow row{std::string("01"), std::string("记账凭证")};
+  host::NamedRow row;
+  row.Add("NUA002", std::string("记账凭证")).Add("NUA001", std::string("01"));
   session->ExecuteSQL("insert into KJSNUA (NUA001, NUA002) values (:NUA001, :NUA002)", &row);
   auto* first = session->DoMyQuery("select NUA001, NUA002 from KJSNUA");
   auto* second = session->DoMyQuery({"select NUA002 from KJSNUA where NUA001 = :A", {"01"}});

@@ -1,0 +1,26 @@
+#pragma once
+// The next voucher number of a voucher type, from the ledger: the type's numbering mode and
+// prefix, and the highest number under the stem.
+#include <string>
+
+#include "host/TurDECoder.h"
+
+namespace volda28 {
+
+struct Numbering {
+  bool found = false;  // whether the ledger holds the type
+  std::string mode;    // NUA006, as the ledger holds it
+  std::string prefix;  // NUA007
+};
+
+// The numbering of voucher type `type`.
+Numbering ReadNumbering(host::TurDECoder& decoder, const std::string& type);
+
+// The highest number of `type` in `numberColumn` of `tableName` under the stem that `mode`
+// makes of `prefix` and `voucherDate` (today when empty), plus one.
+std::string NextVoucherNumberOf(host::TurDECoder& decoder, const std::string& tableName,
+                                const std::string& numberColumn, const std::string& mode,
+                                const std::string& prefix, const std::string& voucherDate,
+                                const std::string& voucherType);
+
+}  // namespace volda28
