@@ -76,9 +76,13 @@ class VOLHOST_API TfrmRadical : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  // The first time it is shown, a form grows to what its contents ask for (its grid's
+  // columns, say), as far as the screen allows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   TurDECoder* decoder_;
+  bool sizedToContents_ = false;
   QVBoxLayout* clientLayout_ = nullptr;
   bool closed_ = false;
   bool closing_ = false;
