@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,11 +45,9 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   title_ = new QLabel(Q(layout_.title), this);
   title_->setObjectName(QStringLiteral("VoucherTitle"));
   QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
+  titleFont.setPixelSize(QFontInfo(titleFont).pixelSize() * 9 / 5);
   titleFont.setBold(true);
   title_->setFont(titleFont);
-  // The double rule under the title of a bookkeeping form.
-  title_->setStyleSheet(QStringLiteral("QLabel { border-bottom: 4px double palette(text); }"));
   auto* titleRow = new QHBoxLayout();
   titleRow->addStretch(1);
   titleRow->addWidget(title_);
