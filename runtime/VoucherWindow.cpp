@@ -75,12 +75,12 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   lines_->horizontalHeader()->setSectionsClickable(false);
   const int unit = fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
   for (int column = 0; column < columns; ++column) {
-    const VoucherColumn& spec = layout_.columns[static_cast<std::size_t>(column)];
-    lines_->setHorizontalHeaderItem(column, new QTableWidgetItem(Q(spec.title)));
+    const VoucherColumn& shape = layout_.columns[static_cast<std::size_t>(column)];
+    lines_->setHorizontalHeaderItem(column, new QTableWidgetItem(Q(shape.title)));
     for (int row = 0; row < rows; ++row)
       lines_->setItem(row, column,
-                      Cell(layout_.rows[static_cast<std::size_t>(row)][column], spec.alignment));
-    lines_->setColumnWidth(column, spec.relativeWidth * unit + 12);
+                      Cell(layout_.rows[static_cast<std::size_t>(row)][column], shape.alignment));
+    lines_->setColumnWidth(column, shape.relativeWidth * unit + 12);
   }
   // Wide enough for what the cells and titles hold; the totals caption spans several columns,
   // so it is put in after the widths are set.
