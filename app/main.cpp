@@ -1,5 +1,6 @@
 // volhost: creates ledgers, runs plug-in modules on them and prints vouchers.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
   run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
   run->add_flag("--headless", request.headless,
                 "No window: messages go to standard error as [code] text");
+  run->add_flag("--json", request.json,
+                "The outcome as one JSON object on standard output, instead of the printout");
+  run->add_flag("--once", request.once,
+                "Refuse (exit status 4) when the month is carried forward already");
+  run->add_flag("--dry-run", request.dryRun,
+                "Run everything, print the voucher with the number it would get, then roll "
+                "everything back");
 
   std::string type;
   std::string number;
@@ -105,5 +113,12 @@ int main(int argc, char** argv) {
     request.received.push_back(*value);
   }
   request.userGiven = run->count("--user") > 0;
+  const bool unattended =
+      std::any_of(request.received.begin(), request.received.end(),
+                  [](const volhost::ReceivedValue& v) { return v.name == "_Parent" && !v.value.empty(); });
+  if ((request.once || request.dryRun) && !unattended)
+    return BadCommandLine(
+        "--once and --dry-run are for unattended runs: give --receive _Parent=NAME and "
+        "--receive _ParamValue1=YYYYMMDD");
   return volhost::RunPlugIn(request, argc, argv);
 }

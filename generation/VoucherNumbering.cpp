@@ -63,7 +63,7 @@ Numbering ReadNumbering(host::TurDECoder& decoder, const std::string& type) {
   return numbering;
 }
 
-std::string NextVoucherNumberOf(host::TurDECoder& decoder, const std::string& tableName,
+SeriesNumber NextNumberInSeries(host::TurDECoder& decoder, const std::string& tableName,
                                 const std::string& numberColumn, const std::string& mode,
                                 const std::string& prefix, const std::string& voucherDate,
                                 const std::string& voucherType) {
@@ -74,7 +74,17 @@ std::string NextVoucherNumberOf(host::TurDECoder& decoder, const std::string& ta
   const host::ResultData result = host::DecodeResultPacket(decoder.GetSQLData(select, 0));
   const std::size_t maxNo = ColumnOf(result, "MAXNO");
   const std::string highest = result.rows.empty() ? std::string() : TextOf(result.rows[0][maxNo]);
-  return NextVoucherNumber(stem, highest, result.fields[maxNo].dataSize, numberColumn);
+  const int dataSize = result.fields[maxNo].dataSize;
+  return {stem, NextVoucherNumber(stem, highest, dataSize, numberColumn), dataSize};
+}
+
+std::string NextVoucherNumberOf(host::TurDECoder& decoder, const std::string& tableName,
+                                const std::string& numberColumn, const std::string& mode,
+                                const std::string& prefix, const std::string& voucherDate,
+                                const std::string& voucherType) {
+  return NextNumberInSeries(decoder, tableName, numberColumn, mode, prefix, voucherDate,
+                            voucherType)
+      .number;
 }
 
 }  // namespace volda28

@@ -11,6 +11,8 @@ bool IsConnectionState(const std::string& state) { return state.rfind("08", 0) =
 
 std::string Headline(const std::exception& error) {
   // The most particular kinds first: they derive from DbError.
+  if (dynamic_cast<const host::RefusedError*>(&error))
+    return "账套的数据不能生成正确的凭证，本次没有写入任何内容。请按详细信息修正后再试。";
   if (dynamic_cast<const host::BusyError*>(&error))
     return "账套正被另一工作站使用，等待超时，本次操作未完成。请稍后再试。";
   if (dynamic_cast<const host::DuplicateKeyError*>(&error))

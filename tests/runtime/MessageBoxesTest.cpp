@@ -35,6 +35,8 @@ TEST(ErrorReport, HeadlineSaysWhatFailedAndWhatToDoDetailKeepsTheEngineText) {
        "无法打开账套"},
       {std::make_exception_ptr(host::DbError("no such column: A.NBA031 [SQL logic error]")),
        "账套数据库操作失败"},
+      {std::make_exception_ptr(host::RefusedError("The balance of account 6001 is NULL")),
+       "没有写入任何内容"},
       {std::make_exception_ptr(host::HostError("Unknown partner module X")), "操作未能完成"},
       {std::make_exception_ptr(std::runtime_error("boom")), "操作未能完成"},
   };
