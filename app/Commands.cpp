@@ -12,7 +12,9 @@
 #include "runtime/PlugInLoader.h"
 #include "runtime/RunOutcome.h"
 #include "runtime/Session.h"
+#include "runtime/VoucherPage.h"
 #include "runtime/VoucherPrinter.h"
+#include "runtime/WindowRun.h"
 
 namespace volhost {
 
@@ -72,6 +74,7 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
                   request, nullptr, nullptr);
   }
   QApplication application(argc, argv);
+  if (!request.headless) runtime::SetUpWindowRun(application);
   runtime::RunOutcome outcome;
   std::string json;
   try {
@@ -127,10 +130,12 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   return outcome.exitStatus;
 }
 
-int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number) {
+int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number,
+                const std::string& pdf) {
   try {
     auto gateway = OpenLedger(ledger);
     runtime::PrintVoucher(*gateway, type, number, std::cout);
+    if (!pdf.empty()) runtime::ExportVoucherPdf(*gateway, type, number, pdf);
     return 0;
   } catch (const std::exception& error) {
     return Failed(error);

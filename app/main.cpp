@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
   AddLedgerOptions(voucher, ledger);
   voucher->add_option("type", type, "Voucher type code")->required();
   voucher->add_option("number", number, "Voucher number")->required();
+  std::string pdf;
+  voucher->add_option("--pdf", pdf, "Write the voucher's printed page to this PDF file as well");
 
   try {
     app.parse(argc, argv);
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     if (!wrong.empty()) return BadCommandLine(wrong);
   }
   if (*init) return volhost::InitLedger(ledger, demo, force);
-  if (*voucher) return volhost::ShowVoucher(ledger, type, number);
+  if (*voucher) return volhost::ShowVoucher(ledger, type, number, pdf);
 
   for (const auto& text : parameters) {
     auto setting = volhost::ParseParameterSetting(text);

@@ -15,6 +15,7 @@
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Validations.h"
 #include "runtime/VoucherPrinter.h"
+#include "runtime/VoucherWindow.h"
 
 namespace runtime {
 
@@ -131,8 +132,8 @@ std::string Session::OpenPartnerModule(const std::string& module, const host::Te
     if (headless_) {
       PrintVoucher(*gateway_, args[0], args[1], voucherOut_ ? *voucherOut_ : std::cout);
     } else {
-      ShowTextWindow("凭证 " + args[0] + "-" + args[1], VoucherText(*gateway_, args[0], args[1]),
-                     QApplication::activeWindow());
+      VoucherWindow window(ReadVoucher(*gateway_, args[0], args[1]), QApplication::activeWindow());
+      window.exec();
     }
     return {};
   }
@@ -181,10 +182,9 @@ void Session::DoConfirm(bool flag, const host::TextList& values, const host::Tex
 }
 
 void Session::HandleException(const std::exception& error) {
-  const std::string message = error.what();
-  errors_.push_back(message);
+  errors_.push_back(error.what());
   lastErrorRefused_ = dynamic_cast<const host::RefusedError*>(&error) != nullptr;
-  sink_->ShowError(message);
+  sink_->ShowError(DescribeError(error));
 }
 
 }  // namespace runtime
