@@ -10,6 +10,8 @@ namespace volhost {
 int InitLedger(const LedgerLocation& ledger, bool demo, bool force);
 // Creates the application object itself, so `argc` and `argv` are the process's.
 int RunPlugIn(const RunRequest& request, int& argc, char** argv);
-int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number);
+// Prints the voucher; with a `pdf` path, also writes its printed page there (no display needed).
+int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number,
+                const std::string& pdf);
 
 }  // namespace volhost

@@ -1,5 +1,6 @@
 // volhost: creates ledgers, runs plug-in modules on them and prints vouchers.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "CommandLine.h"
@@ -69,6 +70,13 @@ int main(int argc, char** argv) {
   run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
   run->add_flag("--headless", request.headless,
                 "No window: messages go to standard error as [code] text");
+  run->add_flag("--json", request.json,
+                "The outcome as one JSON object on standard output, instead of the printout");
+  run->add_flag("--once", request.once,
+                "Refuse (exit status 4) when the month is carried forward already");
+  run->add_flag("--dry-run", request.dryRun,
+                "Run everything, print the voucher with the number it would get, then roll "
+                "everything back");
 
   std::string type;
   std::string number;
@@ -76,6 +84,8 @@ int main(int argc, char** argv) {
   AddLedgerOptions(voucher, ledger);
   voucher->add_option("type", type, "Voucher type code")->required();
   voucher->add_option("number", number, "Voucher number")->required();
+  std::string pdf;
+  voucher->add_option("--pdf", pdf, "Write the voucher's printed page to this PDF file as well");
 
   try {
     app.parse(argc, argv);
@@ -90,7 +100,7 @@ int main(int argc, char** argv) {
     if (!wrong.empty()) return BadCommandLine(wrong);
   }
   if (*init) return volhost::InitLedger(ledger, demo, force);
-  if (*voucher) return volhost::ShowVoucher(ledger, type, number);
+  if (*voucher) return volhost::ShowVoucher(ledger, type, number, pdf);
 
   for (const auto& text : parameters) {
     auto setting = volhost::ParseParameterSetting(text);
@@ -103,5 +113,12 @@ int main(int argc, char** argv) {
     request.received.push_back(*value);
   }
   request.userGiven = run->count("--user") > 0;
+  const bool unattended =
+      std::any_of(request.received.begin(), request.received.end(),
+                  [](const volhost::ReceivedValue& v) { return v.name == "_Parent" && !v.value.empty(); });
+  if ((request.once || request.dryRun) && !unattended)
+    return BadCommandLine(
+        "--once and --dry-run are for unattended runs: give --receive _Parent=NAME and "
+        "--receive _ParamValue1=YYYYMMDD");
   return volhost::RunPlugIn(request, argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include "data/Names.h"
 #include "data/Statements.h"
+#include "generation/BalanceCheck.h"
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/Posting.h"
@@ -30,6 +31,7 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   // All the vouchers are written or none: the transaction also keeps two workstations from
   // numbering at the same time, so that one generation's numbers follow one another.
   host::Transaction transaction(decoder.Connection().gateway());
+  RefuseNullBalances(decoder, range);
   host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
   outcome.balanceRows = balances->RecordCount();
   if (outcome.balanceRows == 0) {

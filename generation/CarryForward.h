@@ -12,8 +12,9 @@
 namespace volda28 {
 
 // `workTableError` is what the working table's creation reported, empty when it was made.
-// Raises HostError for a transfer month that does not read by position, and for any database
-// error (after the transaction has been rolled back: no voucher is left).
+// Raises HostError for a transfer month that does not read by position, RefusedError for a
+// balance row with a NULL amount, and any database error (after the transaction has been
+// rolled back: no voucher is left).
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
                                  const std::string& workTableError);
 

@@ -4,6 +4,7 @@
 #include "data/Statements.h"
 #include "generation/Balances.h"
 #include "generation/LineRules.h"
+#include "generation/VoucherNumber.h"
 #include "generation/VoucherNumbering.h"
 #include "generation/VoucherRows.h"
 #include "host/Errors.h"
@@ -13,28 +14,46 @@ namespace volda28 {
 
 namespace {
 
-// Another workstation may take the number between its allocation and the header insert.
-constexpr int kHeaderRetries = 5;
+// Numbers tried before the series counts as full: another workstation may take the number
+// between its allocation and the header insert, and numbers that other tools wrote may lie
+// after the highest one that reads as a number.
+constexpr int kNumberAttempts = 100;
 
-// Allocates the voucher number and inserts the header with zero totals; a number taken by
-// another workstation meanwhile is allocated again.
+// Allocates the voucher number and inserts the header with zero totals. A number that is
+// taken already is allocated again; when the allocation gives no later number (the highest
+// number of the series has a tail that is no number, so the rule starts again at 1), the next
+// number of the series after the one tried is taken instead.
 std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& request) {
   const Numbering numbering = ReadNumbering(decoder, request.voucherType);
-  for (int retry = 0;; ++retry) {
-    HeaderRow header;
-    header.NDA001 = request.voucherType;
-    header.NDA002 =
-        NextVoucherNumberOf(decoder, data::kVoucherHeaders, data::kVoucherNoColumn, numbering.mode,
-                            numbering.prefix, request.voucherDate, request.voucherType);
-    header.NDA003 = request.voucherDate;
+  const auto allocate = [&] {
+    return NextNumberInSeries(decoder, data::kVoucherHeaders, data::kVoucherNoColumn,
+                              numbering.mode, numbering.prefix, request.voucherDate,
+                              request.voucherType);
+  };
+  HeaderRow header;
+  header.NDA001 = request.voucherType;
+  header.NDA003 = request.voucherDate;
+  SeriesNumber candidate = allocate();
+  const std::string firstTried = candidate.number;
+  for (int attempt = 1;; ++attempt) {
+    header.NDA002 = candidate.number;
     header.NDA009 = decoder.GetInfo(data::kNodeUser, data::kUserId);
     try {
       const host::NamedRow row = Named(header);
       decoder.ExecuteSQL(data::kInsertHeader, &row);
       return header.NDA002;
     } catch (const host::DuplicateKeyError&) {
-      if (retry == kHeaderRetries) throw;
+      if (attempt == kNumberAttempts)
+        throw host::HostError("No free voucher number in the series " + candidate.stem +
+                              " of voucher type " + request.voucherType + ": " + firstTried +
+                              " to " + candidate.number + " are taken; no voucher was made");
     }
+    // Numbers of a series are of one width, so the later one is the greater text.
+    SeriesNumber again = allocate();
+    if (again.number <= candidate.number)
+      again.number = NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
+                                       data::kVoucherNoColumn);
+    candidate = again;
   }
 }
 

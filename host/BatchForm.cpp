@@ -1,4 +1,7 @@
-// The batch frame: Go drives the virtual steps around the rows of the main query.
+// The batch frame: Go drives the virtual steps around the rows of the main query, and shows
+// the form busy meanwhile.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QStatusBar>
 #include <exception>
 
@@ -13,6 +16,10 @@ bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
+// Paints what changed, without taking user input: queued clicks and keys wait until the step
+// is done.
+void PaintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 }  // namespace
 
 TfrmBatch::TfrmBatch(const HostContext& context, QWidget* parent) : TfrmRadical(context, parent) {
@@ -23,8 +30,44 @@ TfrmBatch::TfrmBatch(const HostContext& context, QWidget* parent) : TfrmRadical(
   pgbMain->setObjectName(QStringLiteral("pgbMain"));
   pgbMain->setTextVisible(false);
   pgbMain->setMaximumHeight(14);
+  busyStage_ = new QLabel(this);
+  busyStage_->setObjectName(QStringLiteral("BusyStage"));
+  StatusBar->addWidget(busyStage_, 1);
   StatusBar->addPermanentWidget(pgbMain, 1);
   pgbMain->hide();
+}
+
+void TfrmBatch::ShowBusy(const std::string& stage) {
+  if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
+  busyStage_->setText(QString::fromStdString(stage));
+  PaintPending();
+}
+
+void TfrmBatch::ShowBusyProgress(int done, int total) {
+  pgbMain->setRange(0, total);
+  pgbMain->setValue(done);
+  pgbMain->show();
+  PaintPending();
+}
+
+void TfrmBatch::EndBusy() {
+  if (busy_) QApplication::restoreOverrideCursor();
+  busy_ = false;
+  busyStage_->clear();
+  pgbMain->hide();
+  PaintPending();
+}
+
+std::string TfrmBatch::BusyStage() const { return busyStage_->text().toStdString(); }
+
+void TfrmBatch::closeEvent(QCloseEvent* event) {
+  // Closing would drop what the step is working on; the window manager asks again later.
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  TfrmRadical::closeEvent(event);
 }
 
 void TfrmBatch::InitGo() {}
@@ -40,6 +83,7 @@ void TfrmBatch::OnBatchExit() {}
 void TfrmBatch::Go() {
   rowsDone_ = 0;
   std::exception_ptr failure;
+  ShowBusy("正在处理…");
   try {
     InitGo();
     Init();
@@ -54,14 +98,12 @@ void TfrmBatch::Go() {
       auto cursor = ADOCon->gateway().query(MainSQL);
       while (cursor->next()) ++rows;
     }
-    pgbMain->setRange(0, rows);
-    pgbMain->setValue(0);
-    pgbMain->show();
+    ShowBusyProgress(0, rows);
     for (int row = 0; row < rows; ++row) {
       BeforeMyBatch();
       DoMyBatch();
       ++rowsDone_;
-      pgbMain->setValue(rowsDone_);
+      ShowBusyProgress(rowsDone_, rows);
     }
     AfterMyBatch();
   } catch (...) {
@@ -78,7 +120,7 @@ void TfrmBatch::Go() {
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
-  pgbMain->hide();
+  EndBusy();
   if (failure) std::rethrow_exception(failure);
 }
 

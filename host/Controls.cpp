@@ -2,6 +2,8 @@
 // map-list combo box.
 #include "host/Controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 
 namespace host {
@@ -21,12 +23,31 @@ void ApplyBorderStyle(QWidget* widget, const char* selector) {
   if (borderless) {
     sheet = QStringLiteral("%1 { border: none; background: transparent; }").arg(selector);
   } else if (color.isValid()) {
-    sheet = QStringLiteral("%1 { border: 1px solid %2; }").arg(selector, color.name());
+    // A coloured border hides the platform's focus frame, so the focus thickens it.
+    sheet = QStringLiteral(
+                "%1 { border: 1px solid %2; padding: 1px; }"
+                " %1:focus { border: 2px solid palette(highlight); padding: 0px; }")
+                .arg(selector, color.name());
   }
   widget->setStyleSheet(sheet);
 }
 
 }  // namespace
+
+bool FocusFirstControl(QWidget* container) {
+  // The window's focus chain in Tab order, from the container on.
+  for (QWidget* w = container->nextInFocusChain(); w != container; w = w->nextInFocusChain()) {
+    // A page control hands its focus to its tab bar, which a wizard hides.
+    QWidget* target = w;
+    while (target->focusProxy() != nullptr) target = target->focusProxy();
+    if (container->isAncestorOf(w) && (target->focusPolicy() & Qt::TabFocus) &&
+        target->isVisibleTo(container->window()) && target->isEnabled()) {
+      target->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
 
 // --- TurEdit -------------------------------------------------------------------------------
 
@@ -53,7 +74,15 @@ TurCheckBox::TurCheckBox(const QString& caption, QWidget* parent) : QCheckBox(ca
 
 // --- TurPageControl ------------------------------------------------------------------------
 
-TurPageControl::TurPageControl(QWidget* parent) : QTabWidget(parent) {}
+TurPageControl::TurPageControl(QWidget* parent) : QTabWidget(parent) {
+  // The focus goes along to the page shown, to its first control that takes it.
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    QWidget* page = widget(index);
+    if (page == nullptr || !isVisible()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !page->isAncestorOf(focus)) FocusFirstControl(page);
+  });
+}
 
 QWidget* TurPageControl::AddPage(const std::string& name, const std::string& caption) {
   auto* page = new QWidget(this);
@@ -73,6 +102,35 @@ void TurPageControl::SetTabVisible(int index, bool visible) {
   bool anyVisible = false;
   for (int i = 0; i < count(); ++i) anyVisible = anyVisible || isTabVisible(i);
   tabBar()->setVisible(anyVisible);
+  // Without tabs the page control has nothing to focus: Tab goes past it to the pages.
+  setFocusPolicy(anyVisible ? Qt::TabFocus : Qt::NoFocus);
+}
+
+// Qt's page control sizes itself by the pages whose tabs show.
+QSize TurPageControl::sizeHint() const {
+  QSize size = QTabWidget::sizeHint();
+  for (int i = 0; i < count(); ++i) size = size.expandedTo(widget(i)->sizeHint());
+  return size;
+}
+
+QSize TurPageControl::minimumSizeHint() const {
+  QSize size = QTabWidget::minimumSizeHint();
+  for (int i = 0; i < count(); ++i) size = size.expandedTo(widget(i)->minimumSizeHint());
+  return size;
+}
+
+void TurPageControl::keyPressEvent(QKeyEvent* event) {
+  const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+  const int key = event->key();
+  const bool pageKey = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp ||
+                       key == Qt::Key_PageDown;
+  if (control && pageKey && tabBar()->isHidden()) {
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+      focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    event->accept();
+    return;
+  }
+  QTabWidget::keyPressEvent(event);
 }
 
 // --- TwwDBComboBox -------------------------------------------------------------------------

@@ -23,6 +23,10 @@ VOLHOST_API QColor ColorFromTColor(int tcolor);
 // Named colours of the platform.
 VOLHOST_API QColor NamedColor(const std::string& name);  // "clGreen", "clBtnFace", "clNavy"...
 
+// Gives the focus to the first control inside `container`, in Tab order, that takes it;
+// false when there is none.
+VOLHOST_API bool FocusFirstControl(QWidget* container);
+
 // Controls whose text the host can read and write (PutDatas).
 class VOLHOST_API TextControl {
  public:
@@ -95,6 +99,15 @@ class VOLHOST_API TurPageControl : public QTabWidget {
   int ActivePageIndex() const { return currentIndex(); }
   void SetActivePageIndex(int index);
   void SetTabVisible(int index, bool visible);
+
+  // Large enough for every page, also for pages whose tabs are hidden.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  // With its tabs hidden, Ctrl+Tab and Ctrl+Page Up/Down do not change the page (a wizard
+  // moves by its buttons): Ctrl+Tab moves the focus like Tab.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Our map-list combo box: each item is "shown<TAB>value"; it shows the shown part
@@ -181,7 +194,19 @@ class VOLHOST_API TurDBGrid : public QTableView {
   // The visible fields of the dataset, in field order (the grid's columns).
   std::vector<TField*> VisibleFields() const;
 
+  // Wide enough for every column, high enough for a few rows.
+  QSize sizeHint() const override;
+
+ protected:
+  // With Tab navigation on, Tab moves from cell to cell and leaves the grid past its last cell
+  // (Shift+Tab before its first); Ctrl+Tab, Ctrl+Shift+Tab and Esc leave it at once.
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // Gives the focus to the control after (or before) the grid.
+  bool LeaveGrid(bool forward);
+
   TDataSource* source_ = nullptr;
   DataSetModel* model_ = nullptr;
   QToolButton* corner_ = nullptr;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -115,13 +117,16 @@ TurDBGrid::TurDBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetMo
   connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, placeCorner);
   connect(verticalHeader(), &QHeaderView::geometriesChanged, this, placeCorner);
 
-  // Column widths follow the fields whenever the rows are read again.
+  // Column widths follow the fields whenever the rows are read again, and are never narrower
+  // than their titles.
   connect(model_, &QAbstractItemModel::modelReset, this, [this]() {
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < model_->columnCount(); ++column) {
       const TField* field = model_->FieldAt(column);
-      setColumnWidth(column, field->DisplayWidth * charWidth + 8);
+      setColumnWidth(column, std::max(field->DisplayWidth * charWidth + 8,
+                                      horizontalHeader()->sectionSizeHint(column)));
     }
+    updateGeometry();  // the size hint follows the columns
     // The dataset's current record is the grid's active row.
     const TDataSet* dataSet = model_->DataSet();
     if (dataSet != nullptr && dataSet->RecNo() >= 0) {
@@ -175,6 +180,48 @@ void TurDBGrid::ShowImage(TField*, GridTitleImageAttributes& attributes) {
   // The host shows no title images.
   attributes.imageIndex = -1;
 }
+
+QSize TurDBGrid::sizeHint() const {
+  constexpr int kRowsShown = 10;
+  int width = 2 * frameWidth() +
+              std::max(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth()) +
+              verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < model_->columnCount(); ++column) width += columnWidth(column);
+  const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                     horizontalScrollBar()->sizeHint().height() +
+                     kRowsShown * verticalHeader()->defaultSectionSize();
+  return {width, height};
+}
+
+bool TurDBGrid::focusNextPrevChild(bool next) {
+  // Tab moves between the cells while there is a cell to go to.
+  const QModelIndex current = currentIndex();
+  const bool atEdge =
+      !current.isValid() || (next ? current.row() == model_->rowCount() - 1 &&
+                                        current.column() == model_->columnCount() - 1
+                                  : current.row() == 0 && current.column() == 0);
+  if (!tabKeyNavigation() || !isVisible() || !isEnabled())
+    return QTableView::focusNextPrevChild(next);
+  if (atEdge) return LeaveGrid(next);
+  setCurrentIndex(moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier));
+  return true;
+}
+
+void TurDBGrid::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+    LeaveGrid(true);
+  } else if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+    LeaveGrid(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+  } else {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+bool TurDBGrid::LeaveGrid(bool forward) { return QAbstractScrollArea::focusNextPrevChild(forward); }
 
 std::vector<TField*> TurDBGrid::VisibleFields() const {
   return DataSetModel::VisibleFieldsOf(source_ != nullptr ? source_->DataSet : nullptr);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "host/Controls.h"
 #include "host/Errors.h"
@@ -123,6 +124,18 @@ void TfrmRadical::closeEvent(QCloseEvent* event) {
 
 void TfrmRadical::reject() {
   Guard([this]() { Close(); });
+}
+
+void TfrmRadical::showEvent(QShowEvent* event) {
+  if (!sizedToContents_) {
+    sizedToContents_ = true;
+    QSize wanted = size().expandedTo(sizeHint());
+    if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableSize());
+    resize(wanted);
+  }
+  QDialog::showEvent(event);
+  // A form opens with the focus on its first control, so that the keyboard works at once.
+  if (focusWidget() == nullptr) FocusFirstControl(this);
 }
 
 void TfrmRadical::keyPressEvent(QKeyEvent* event) {

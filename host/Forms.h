@@ -2,6 +2,7 @@
 // The host's form bases: TfrmRadical (a window form with the host's services) and TfrmBatch
 // (the batch frame that Go drives). Virtual operations are declared in slot order.
 #include <QDialog>
+#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -75,9 +76,13 @@ class VOLHOST_API TfrmRadical : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  // The first time it is shown, a form grows to what its contents ask for (its grid's
+  // columns, say), as far as the screen allows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   TurDECoder* decoder_;
+  bool sizedToContents_ = false;
   QVBoxLayout* clientLayout_ = nullptr;
   bool closed_ = false;
   bool closing_ = false;
@@ -105,6 +110,27 @@ class VOLHOST_API TfrmBatch : public TfrmRadical {
 
   void FormClose(QObject* sender, TCloseAction& action) override;
 
+  // The busy state of a long step, such as a generation, which reports its stages:
+  //
+  //   ShowBusy("正在读取余额…");
+  //   ShowBusyProgress(0, balanceRows);
+  //   ShowBusy("正在写入分录…");  ... ShowBusyProgress(done, balanceRows); ...
+  //   EndBusy();
+  //
+  // ShowBusy turns the wait cursor on (once, however often it is called) and shows the stage
+  // in the status bar. ShowBusyProgress shows pgbMain with `done` of `total` (a total of 0
+  // shows activity without a measure). EndBusy puts the cursor back, clears the stage and
+  // hides pgbMain. Each call repaints the windows at once without taking user input, so the
+  // form shows its stage while the step goes on; a busy form does not close. Go is busy from
+  // its start to its end on every path, so a step inside Go only reports its stages and
+  // progress. While the database waits for another workstation's lock, the host shows
+  // "等待账套… N 秒" over the stage for a moment.
+  void ShowBusy(const std::string& stage);
+  void ShowBusyProgress(int done, int total);
+  void EndBusy();
+  bool IsBusy() const { return busy_; }
+  std::string BusyStage() const;
+
   // The batch frame's main query, executed by Go.
   std::string MainSQL;
   // The host framework owns its meaning; the plug-in only sets it to 0 before Go.
@@ -115,8 +141,13 @@ class VOLHOST_API TfrmBatch : public TfrmRadical {
   TADOCommand* ADOCmd = nullptr;
   QProgressBar* pgbMain = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   int rowsDone_ = 0;
+  bool busy_ = false;
+  QLabel* busyStage_ = nullptr;
 };
 
 }  // namespace host

@@ -14,11 +14,16 @@ constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 28;
 constexpr int kWarningPictureSize = 32;
 
-QPushButton* MakeBarButton(QWidget* bar, const char* name, const QString& caption) {
+// A button of the bar; Alt with `key` presses it, as its tip says (the caption stays as laid
+// out, without a mnemonic).
+QPushButton* MakeBarButton(QWidget* bar, const char* name, const QString& caption, Qt::Key key) {
   auto* button = new QPushButton(caption, bar);
   button->setObjectName(QString::fromLatin1(name));
   button->setFixedSize(kButtonWidth, kButtonHeight);
   button->setAutoDefault(false);
+  button->setShortcut(QKeySequence(Qt::ALT | key));
+  button->setToolTip(QStringLiteral("%1 (%2)").arg(
+      caption, button->shortcut().toString(QKeySequence::NativeText)));
   return button;
 }
 
@@ -107,10 +112,10 @@ void TfrmVOLda28::BuildLayout() {
   pnlBar->setObjectName(QStringLiteral("pnlBar"));
   auto* bar = new QHBoxLayout(pnlBar);
   bar->addStretch(1);
-  btnPrior = MakeBarButton(pnlBar, "btnPrior", QStringLiteral("上一步"));
-  btnNext = MakeBarButton(pnlBar, "btnNext", QStringLiteral("下一步"));
-  btnGenData = MakeBarButton(pnlBar, "btnGenData", QStringLiteral("生成凭证"));
-  btnExit = MakeBarButton(pnlBar, "btnExit", QStringLiteral("退出"));
+  btnPrior = MakeBarButton(pnlBar, "btnPrior", QStringLiteral("上一步"), Qt::Key_B);
+  btnNext = MakeBarButton(pnlBar, "btnNext", QStringLiteral("下一步"), Qt::Key_N);
+  btnGenData = MakeBarButton(pnlBar, "btnGenData", QStringLiteral("生成凭证"), Qt::Key_G);
+  btnExit = MakeBarButton(pnlBar, "btnExit", QStringLiteral("退出"), Qt::Key_X);
   for (QPushButton* button : {btnPrior, btnNext, btnGenData, btnExit}) bar->addWidget(button);
   ClientLayout()->addWidget(pnlBar);
 

@@ -15,8 +15,10 @@ class TurDBGrid;
 
 namespace runtime {
 
-// One row per field of the grid's dataset, with a check box (shown) and a width in
-// characters. Apply() writes the choices back to the fields and refreshes the grid.
+// One row per column the user can choose, titled as the grid titles it: every field with a
+// title or shown now (a hidden field without a title only serves the others), with a check
+// box (shown) and a width in characters. Apply() writes the choices back to the fields and
+// refreshes the grid.
 class VOLHOST_API FieldLayoutDialog : public QDialog {
  public:
   explicit FieldLayoutDialog(host::TurDBGrid& grid, QWidget* parent = nullptr);

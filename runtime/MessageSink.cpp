@@ -1,8 +1,9 @@
 #include "runtime/MessageSink.h"
 
-#include <QMessageBox>
-#include <QString>
+#include <QApplication>
 #include <iostream>
+
+#include "runtime/MessageBoxes.h"
 
 namespace runtime {
 
@@ -11,13 +12,11 @@ namespace {
 class DialogMessageSink : public MessageSink {
  public:
   int ShowMessage(const std::string& code, const std::string& text, int) override {
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(code),
-                    QString::fromStdString(text), QMessageBox::Ok);
-    box.exec();
+    ShowMessageBox(code, text, QApplication::activeWindow());
     return 1;
   }
-  void ShowError(const std::string& message) override {
-    QMessageBox::critical(nullptr, QStringLiteral("错误"), QString::fromStdString(message));
+  void ShowError(const ErrorReport& error) override {
+    ShowErrorBox(error, QApplication::activeWindow());
   }
 };
 
@@ -34,8 +33,8 @@ int StreamMessageSink::ShowMessage(const std::string& code, const std::string& t
   return 1;
 }
 
-void StreamMessageSink::ShowError(const std::string& message) {
-  *out_ << "error: " << message << std::endl;
+void StreamMessageSink::ShowError(const ErrorReport& error) {
+  *out_ << ErrorLine(error) << std::endl;
 }
 
 int RecordingMessageSink::ShowMessage(const std::string& code, const std::string& text, int) {
@@ -43,8 +42,8 @@ int RecordingMessageSink::ShowMessage(const std::string& code, const std::string
   return answer;
 }
 
-void RecordingMessageSink::ShowError(const std::string& message) {
-  entries_.push_back({std::string(), message});
+void RecordingMessageSink::ShowError(const ErrorReport& error) {
+  entries_.push_back({std::string(), error.detail});
 }
 
 }  // namespace runtime

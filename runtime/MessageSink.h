@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Export.h"
+#include "runtime/ErrorReport.h"
 
 namespace runtime {
 
@@ -16,19 +17,19 @@ class VOLHOST_API MessageSink {
   // Shows a coded message; returns the button pressed (1 = OK).
   virtual int ShowMessage(const std::string& code, const std::string& text, int buttons) = 0;
   // Shows an error that reached the host.
-  virtual void ShowError(const std::string& message) = 0;
+  virtual void ShowError(const ErrorReport& error) = 0;
 };
 
-// Message boxes on the screen.
+// Message boxes on the screen, over the active window; errors go to standard error as well.
 VOLHOST_API std::unique_ptr<MessageSink> MakeDialogMessageSink();
 
-// Lines on a stream (standard error by default): "[code] text" and "error: message".
+// Lines on a stream (standard error by default): "[code] text" and "error: <engine's text>".
 class VOLHOST_API StreamMessageSink : public MessageSink {
  public:
   StreamMessageSink();  // standard error
   explicit StreamMessageSink(std::ostream& out) : out_(&out) {}
   int ShowMessage(const std::string& code, const std::string& text, int buttons) override;
-  void ShowError(const std::string& message) override;
+  void ShowError(const ErrorReport& error) override;
 
  private:
   std::ostream* out_;
@@ -39,10 +40,10 @@ class VOLHOST_API RecordingMessageSink : public MessageSink {
  public:
   struct Entry {
     std::string code;  // empty for an error
-    std::string text;
+    std::string text;  // an error's: the engine's text
   };
   int ShowMessage(const std::string& code, const std::string& text, int buttons) override;
-  void ShowError(const std::string& message) override;
+  void ShowError(const ErrorReport& error) override;
   const std::vector<Entry>& entries() const { return entries_; }
   // The button that ShowMessage answers with.
   int answer = 1;

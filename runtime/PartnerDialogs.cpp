@@ -3,8 +3,6 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace runtime {
@@ -30,22 +28,6 @@ std::string CalendarDialog::SelectedDate() const {
 std::string ChooseDate(const std::string& current, QWidget* parent) {
   CalendarDialog dialog(current, parent);
   return dialog.exec() == QDialog::Accepted ? dialog.SelectedDate() : current;
-}
-
-void ShowTextWindow(const std::string& title, const std::string& text, QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QString::fromStdString(title));
-  auto* view = new QPlainTextEdit(QString::fromStdString(text), &dialog);
-  view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(view);
-  layout->addWidget(buttons);
-  dialog.resize(900, 480);
-  dialog.exec();
 }
 
 }  // namespace runtime

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of the host's partner modules: the calendar (UWCALENDAR) and the voucher
-// viewer (VOLDA09).
+// The calendar of the host's partner module UWCALENDAR (the voucher window of VOLDA09 is
+// VoucherWindow.h).
 #include <QDialog>
 #include <string>
 
@@ -24,9 +24,5 @@ class VOLHOST_API CalendarDialog : public QDialog {
 
 // Runs the calendar; the chosen date, or `current` unchanged when the user cancels.
 VOLHOST_API std::string ChooseDate(const std::string& current, QWidget* parent = nullptr);
-
-// Shows a text read-only in a fixed-width font until the user closes it.
-VOLHOST_API void ShowTextWindow(const std::string& title, const std::string& text,
-                                QWidget* parent = nullptr);
 
 }  // namespace runtime

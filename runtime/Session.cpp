@@ -15,6 +15,7 @@
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Validations.h"
 #include "runtime/VoucherPrinter.h"
+#include "runtime/VoucherWindow.h"
 
 namespace runtime {
 
@@ -63,8 +64,14 @@ std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
   host::TDataSet value;
-  value.LoadFromCursor(*gateway_->query(
-      "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+  try {
+    value.LoadFromCursor(*gateway_->query(
+        "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+  } catch (...) {
+    // After the plug-in's work, parameters are read to decide on the confirmation.
+    if (!reports_.empty()) failedStep_ = "confirmation";
+    throw;
+  }
   if (value.IsEmpty()) return {};
   value.First();
   return value.Fields(0).AsString();
@@ -102,6 +109,18 @@ std::string Session::OpenValidate(const std::string& table, const std::string& i
 
 std::string Session::OpenPartner(const std::string& module, const host::TextList& args) {
   partnerCalls_.push_back({module, args});
+  if (module == data::kShowVoucherModule) {
+    try {
+      return OpenPartnerModule(module, args);
+    } catch (...) {
+      failedStep_ = "printout";
+      throw;
+    }
+  }
+  return OpenPartnerModule(module, args);
+}
+
+std::string Session::OpenPartnerModule(const std::string& module, const host::TextList& args) {
   if (module == data::kCalendarModule) {
     RequireArgs(module, args, 1);
     if (calendar_) return calendar_(args[0]);
@@ -113,8 +132,8 @@ std::string Session::OpenPartner(const std::string& module, const host::TextList
     if (headless_) {
       PrintVoucher(*gateway_, args[0], args[1], voucherOut_ ? *voucherOut_ : std::cout);
     } else {
-      ShowTextWindow("凭证 " + args[0] + "-" + args[1], VoucherText(*gateway_, args[0], args[1]),
-                     QApplication::activeWindow());
+      VoucherWindow window(ReadVoucher(*gateway_, args[0], args[1]), QApplication::activeWindow());
+      window.exec();
     }
     return {};
   }
@@ -150,17 +169,22 @@ void Session::EditFixField(QWidget* parent, host::TurDBGrid* grid) {
 }
 
 void Session::DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) {
-  if (flag) {
-    StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
-  } else {
-    RemoveConfirmation(*gateway_, keys);
+  try {
+    if (flag) {
+      StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
+    } else {
+      RemoveConfirmation(*gateway_, keys);
+    }
+  } catch (...) {
+    failedStep_ = "confirmation";
+    throw;
   }
 }
 
 void Session::HandleException(const std::exception& error) {
-  const std::string message = error.what();
-  errors_.push_back(message);
-  sink_->ShowError(message);
+  errors_.push_back(error.what());
+  lastErrorRefused_ = dynamic_cast<const host::RefusedError*>(&error) != nullptr;
+  sink_->ShowError(DescribeError(error));
 }
 
 }  // namespace runtime

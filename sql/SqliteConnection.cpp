@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <thread>
 
 #include "host/Errors.h"
+#include "host/LockWait.h"
 #include "sql/ColumnType.h"
 #include "sql/ExactSum.h"
 #include "sql/SqliteErrors.h"
@@ -44,7 +47,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    sqlite3_busy_handler(db_, &SqliteConnection::WaitWhileBusy, this);
     // WAL lets readers go on while one workstation writes; FULL makes a committed voucher
     // survive a power failure too, at one sync per transaction.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
@@ -59,6 +62,23 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
     db_ = nullptr;
     throw;
   }
+}
+
+int SqliteConnection::WaitWhileBusy(void* self, int attempt) {
+  // The pauses of SQLite's own busy timeout: short at first, then a tenth of a second, so that
+  // a lock given up soon is taken soon and the waiting is reported a few times a second.
+  static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  auto* connection = static_cast<SqliteConnection*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) connection->busySince_ = now;
+  const int waited = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->busySince_).count());
+  const int limit = connection->options_.busyTimeoutMs;
+  if (waited >= limit) return 0;
+  host::ReportLockWait(waited);
+  const int pause = kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)];
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(pause, limit - waited)));
+  return 1;
 }
 
 SqliteConnection::~SqliteConnection() {

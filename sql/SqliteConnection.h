@@ -2,6 +2,7 @@
 // One SQLite connection with its caches: translations by T-SQL text, prepared statements by
 // SQLite text, declared column types by table. Shared by the gateway and its open cursors, so
 // that a cursor may outlive the gateway that made it.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,12 +67,17 @@ class SqliteConnection {
             const std::string& statement, host::ParamRow& held);
 
  private:
+  // SQLite's busy handler: waits up to the busy timeout for another connection's lock and
+  // reports the time waited to the host (host/LockWait.h).
+  static int WaitWhileBusy(void* self, int attempt);
+
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
 
   sqlite3* db_ = nullptr;
   SqliteOptions options_;
   std::size_t prepared_ = 0;
+  std::chrono::steady_clock::time_point busySince_;
   std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
   // One prepared statement per text, lent out to one user at a time; a second user at once
   // gets a statement of its own, finalized when given back.

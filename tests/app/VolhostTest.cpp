@@ -125,7 +125,10 @@ TEST_F(VolhostTest, UnattendedCarryForwardOnTheDemoLedger) {
       "--headless"};
   const auto run = RunVolhost(unattended);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "") << "an unattended run shows no message";
+  EXPECT_EQ(run.err,
+            "posted: 01-20041200000003 date 20041231 debit 5372898.66 credit 5372898.66 lines "
+            "57\n")
+      << "an unattended run shows no message, only its outcome";
   // Two posted vouchers of December are already there.
   ASSERT_TRUE(Contains(run.out, "凭证 01-20041200000003 记账凭证\n")) << run.out;
   EXPECT_TRUE(Contains(run.out, "确认 日期 20041231  用户 admin  模块 volda04")) << run.out;
@@ -163,14 +166,18 @@ TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
   const std::vector<std::string> base{"run",    "VOLTESTPLUG", "--db",      db,    "--headless",
                                       "--text", "form",        "--receive", "X=hi"};
   auto result = RunVolhost(base, path);
-  EXPECT_EQ(result.err, "[100001000] hi/2004/admin\n") << "the ledger's parameters";
+  // The module posts nothing: its outcome repeats the last message it showed.
+  EXPECT_EQ(result.err,
+            "[100001000] hi/2004/admin\nrefused: [100001000] hi/2004/admin\n")
+      << "the ledger's parameters";
   auto overridden = base;
   overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, "[100001000] hi/2099/li\n");
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "[100001000] hi/2099/li\n");
   overridden.insert(overridden.end(), {"--param", "7:CFA002="});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, "[100001000] hi//li\n") << "the last setting wins, even an empty one";
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "[100001000] hi//li\n")
+      << "the last setting wins, even an empty one";
 }
 
 }  // namespace

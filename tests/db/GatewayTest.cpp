@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "DbFixture.h"
 #include "data/Statements.h"
 #include "host/Errors.h"
+#include "host/LockWait.h"
 
 namespace dbtest {
 namespace {
@@ -113,6 +116,31 @@ TEST_F(Gateway, RollbackRestoresCommitPublishes) {
 
   EXPECT_THROW(db_->commit(), host::DbError);
   EXPECT_NO_THROW(db_->rollback());  // nothing open: nothing to undo
+}
+
+TEST_F(Gateway, WaitingForTheLockIsReportedUntilTheTimeoutEnds) {
+  std::vector<int> waits;
+  host::SetLockWaitObserver([&waits](int waitedMs) { waits.push_back(waitedMs); });
+  db_->begin();
+  auto other = OpenAnother(400);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(other->begin(), host::BusyError);
+  const auto took = std::chrono::steady_clock::now() - start;
+  host::SetLockWaitObserver({});
+  db_->rollback();
+  EXPECT_GE(took, std::chrono::milliseconds(400));
+  // A report at the start of the wait and then after each pause, with the time waited so far.
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_EQ(waits.front(), 0);
+  EXPECT_TRUE(std::is_sorted(waits.begin(), waits.end()));
+  EXPECT_LT(waits.back(), 400);
+  // A lock that is free is taken without a report.
+  waits.clear();
+  host::SetLockWaitObserver([&waits](int waitedMs) { waits.push_back(waitedMs); });
+  EXPECT_NO_THROW(other->begin());
+  host::SetLockWaitObserver({});
+  other->rollback();
+  EXPECT_TRUE(waits.empty());
 }
 
 TEST_F(Gateway, SecondWriterWaitsThenIsBusy) {

@@ -6,8 +6,6 @@
 #include "support/FakeDecoder.h"
 #include "support/QtApp.h"
 
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace volda28 {
 namespace {
 
@@ -31,6 +29,16 @@ struct AfterStepCase {
   std::vector<std::string> parametersRead;
 };
 
+// A voucher of type 02 as a generation posted it.
+PostedVoucher Voucher(const std::string& number, const std::string& date) {
+  PostedVoucher voucher;
+  voucher.type = "02";
+  voucher.typeName = "转账凭证";
+  voucher.number = number;
+  voucher.date = date;
+  return voucher;
+}
+
 class AfterStep : public ::testing::TestWithParam<AfterStepCase> {};
 
 TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
@@ -41,10 +49,9 @@ TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
   decoder.info[{7, "CFA020"}] = c.cfa020;
   decoder.info[{1, "ID"}] = "U01";
   // A voucher without a date: the calling module gave none.
-  std::vector<PostedVoucher> vouchers = {{"02", "转账凭证", "20040100000001", ""}};
+  std::vector<PostedVoucher> vouchers = {Voucher("20040100000001", "")};
   if (c.voucherMade)
-    vouchers = {{"02", "转账凭证", "20040100000001", "20040131"},
-                {"02", "转账凭证", "20040100000002", "20040131"}};
+    vouchers = {Voucher("20040100000001", "20040131"), Voucher("20040100000002", "20040131")};
 
   RunAfterStep(decoder, *c.parent ? Way::kUnattended : Way::kAttended, vouchers);
 
@@ -101,8 +108,7 @@ TEST(AfterStepOrder, UnattendedConfirmsEachVoucherBeforeOpeningIt) {
     }
     std::vector<std::string> calls;
   } decoder;
-  RunAfterStep(decoder, Way::kUnattended,
-               {{"02", "转账凭证", "N1", "20040131"}, {"02", "转账凭证", "N2", "20040131"}});
+  RunAfterStep(decoder, Way::kUnattended, {Voucher("N1", "20040131"), Voucher("N2", "20040131")});
   EXPECT_EQ(decoder.calls,
             (std::vector<std::string>{"DoConfirm", "VOLDA09", "DoConfirm", "VOLDA09"}));
 }

@@ -50,7 +50,7 @@ class GenerationPaths : public ::testing::Test {
   }
   const FakeGateway::Call* BalanceQuery() const {
     for (const auto& call : decoder.gateway.queried)
-      if (call.sql.find("FROM KJSNFA") != std::string::npos) return &call;
+      if (call.sql.find("sum(NFA011-NFA012)") != std::string::npos) return &call;
     return nullptr;
   }
 
@@ -182,14 +182,23 @@ TEST_F(NumberTaken, IsAllocatedAgain) {
   EXPECT_EQ(headerAttempts, 3);
   EXPECT_EQ(Executions("insert into KJSNDA"), 1);
   EXPECT_EQ(decoder.gateway.commits, 1);
+  // The highest number the ledger shows did not move, so the numbers after the ones that
+  // were taken are tried.
   ASSERT_EQ(form->LastOutcome().vouchers.size(), 1u);
-  EXPECT_EQ(form->LastOutcome().vouchers[0].number, "20040500000001");
+  EXPECT_EQ(form->LastOutcome().vouchers[0].number, "20040500000003");
 }
 
-TEST_F(NumberTaken, GivesUpAfterFiveRetriesAndRollsBack) {
+TEST_F(NumberTaken, GivesUpWhenNoNumberOfTheSeriesIsFreeAndRollsBack) {
   FailHeaderInserts(1000);
-  EXPECT_THROW(form->DoMyBatch(), host::DuplicateKeyError);
-  EXPECT_EQ(headerAttempts, 6);
+  try {
+    form->DoMyBatch();
+    FAIL() << "no error";
+  } catch (const host::HostError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("series 200405 of voucher type 02"), std::string::npos) << message;
+    EXPECT_NE(message.find("20040500000001 to 20040500000100"), std::string::npos) << message;
+  }
+  EXPECT_EQ(headerAttempts, 100);
   EXPECT_EQ(decoder.gateway.commits, 0);
   EXPECT_EQ(decoder.gateway.rollbacks, 1);
   EXPECT_TRUE(form->LastOutcome().vouchers.empty())

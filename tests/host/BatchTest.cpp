@@ -2,6 +2,10 @@
 // what runs when a step fails.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+
 #include "host/Errors.h"
 #include "host/Forms.h"
 #include "support/FakeDecoder.h"
@@ -25,6 +29,7 @@ class RecordingBatch : public host::TfrmBatch {
   void DoMyBatch() override {
     Step("DoMyBatch");
     progressShown = pgbMain->isVisibleTo(this);
+    if (duringDoMyBatch) duringDoMyBatch();
   }
   void AfterMyBatch() override { Step("AfterMyBatch"); }
   void FreeBatch() override { Step("FreeBatch"); }
@@ -35,6 +40,7 @@ class RecordingBatch : public host::TfrmBatch {
   std::string alsoFailIn;
   std::string mainSql = " select 1 ";
   bool progressShown = false;
+  std::function<void()> duringDoMyBatch;
 
  private:
   void Step(const std::string& name) {
@@ -127,7 +133,58 @@ TEST_F(BatchTest, AFailedStepEndsTheBatchButTheCleanUpRuns) {
     EXPECT_EQ(GoError(), c.error) << c.failIn;
     EXPECT_EQ(form->steps, c.steps) << c.failIn;
     EXPECT_FALSE(form->pgbMain->isVisibleTo(form.get()));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.failIn;
+    EXPECT_FALSE(form->IsBusy());
   }
+}
+
+TEST_F(BatchTest, GoShowsTheFormBusyAndTheStagesItsStepsReport) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(1));
+  form->show();
+  struct Seen {
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    std::string goStage, stage;
+    int value = -1, maximum = -1;
+    bool progress = false, painted = false;
+  } seen;
+  form->duringDoMyBatch = [&]() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    seen.cursor = cursor ? cursor->shape() : Qt::ArrowCursor;
+    seen.goStage = form->BusyStage();
+    // What is pending runs at the next report, so the form repaints while the step goes on.
+    QTimer::singleShot(0, [&seen]() { seen.painted = true; });
+    form->ShowBusy("正在读取余额…");
+    form->ShowBusyProgress(3, 10);
+    seen.stage = form->BusyStage();
+    seen.value = form->pgbMain->value();
+    seen.maximum = form->pgbMain->maximum();
+    seen.progress = form->pgbMain->isVisible();
+  };
+  form->Go();
+  EXPECT_EQ(seen.cursor, Qt::WaitCursor);
+  EXPECT_EQ(seen.goStage, "正在处理…");
+  EXPECT_EQ(seen.stage, "正在读取余额…");
+  EXPECT_EQ(seen.value, 3);
+  EXPECT_EQ(seen.maximum, 10);
+  EXPECT_TRUE(seen.progress);
+  EXPECT_TRUE(seen.painted);
+  // Done: the cursor once put back, however often the stages were shown.
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(form->IsBusy());
+  EXPECT_EQ(form->BusyStage(), "");
+  EXPECT_FALSE(form->pgbMain->isVisible());
+}
+
+TEST_F(BatchTest, ABusyFormDoesNotCloseUntilItsStepIsDone) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(1));
+  form->show();
+  bool closedWhileBusy = true;
+  form->duringDoMyBatch = [&]() { closedWhileBusy = form->close(); };
+  form->Go();
+  EXPECT_FALSE(closedWhileBusy);
+  EXPECT_FALSE(form->IsClosed());
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(form->IsClosed());
 }
 
 TEST_F(BatchTest, MainQueryProblemsAreErrors) {

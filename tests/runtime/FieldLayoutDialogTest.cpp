@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "host/Connection.h"
 #include "host/Controls.h"
@@ -11,12 +13,14 @@
 
 namespace {
 
-TEST(FieldLayoutDialog, ListsEveryFieldAndAppliesTheChoices) {
+TEST(FieldLayoutDialog, ListsTheUsersColumnsByTitleAndAppliesTheChoices) {
   testsupport::TestApp();
   host::TDataSet dataSet;
   dataSet.AddField("ANBA001", host::FieldType::Text, 11).DisplayLabel = "科目编码";
   dataSet.AddField("ANBA004", host::FieldType::Text, 41);
-  host::TField& hidden = dataSet.AddField("BNBA012", host::FieldType::Text, 2);
+  dataSet.AddField("ANBA012", host::FieldType::Text, 2).Visible = false;  // serves the others
+  host::TField& hidden = dataSet.AddField("BINFO", host::FieldType::Text, 5);
+  hidden.DisplayLabel = "辅助账项";
   hidden.Visible = false;
   host::TDataSource source;
   source.DataSet = &dataSet;
@@ -25,7 +29,12 @@ TEST(FieldLayoutDialog, ListsEveryFieldAndAppliesTheChoices) {
 
   runtime::FieldLayoutDialog dialog(grid);
   const auto& rows = dialog.Rows();
-  ASSERT_EQ(rows.size(), 3u) << "hidden fields are listed too, so they can be shown again";
+  ASSERT_EQ(rows.size(), 3u) << "hidden columns are listed too, so they can be shown again";
+  std::vector<std::string> titles;
+  for (const QLabel* label : dialog.findChildren<QLabel*>())
+    titles.push_back(label->text().toStdString());
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "辅助账项"), titles.end());
+  EXPECT_EQ(std::find(titles.begin(), titles.end(), "ANBA012"), titles.end());
   EXPECT_TRUE(rows[0].shown->isChecked());
   EXPECT_FALSE(rows[2].shown->isChecked());
   EXPECT_EQ(rows[1].width->value(), dataSet.Fields(1).DisplayWidth);
@@ -35,7 +44,7 @@ TEST(FieldLayoutDialog, ListsEveryFieldAndAppliesTheChoices) {
   rows[1].width->setValue(30);
   dialog.Apply();
   EXPECT_FALSE(dataSet.Fields(0).Visible);
-  EXPECT_TRUE(dataSet.Fields(2).Visible);
+  EXPECT_TRUE(dataSet.Fields(3).Visible);
   EXPECT_EQ(dataSet.Fields(1).DisplayWidth, 30);
   const auto visible = grid.VisibleFields();
   ASSERT_EQ(visible.size(), 2u);

@@ -209,7 +209,7 @@ TEST_F(SessionTest, StreamSinkWritesCodedLines) {
   std::ostringstream out;
   runtime::StreamMessageSink stream(out);
   stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0);
-  stream.ShowError("boom");
+  stream.ShowError({"账套数据库操作失败。", "boom"});
   EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nerror: boom\n");
 }
 

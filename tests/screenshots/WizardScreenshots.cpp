@@ -1,19 +1,28 @@
-// Pictures of the wizard for the documentation: the real form on a ledger given by
-// VOLDA_SCREENSHOT_DB, attended, saved as PNG files into VOLDA_SCREENSHOT_DIR. Without both
-// variables there is nothing to do (scripts/screenshots.sh sets them).
+// Pictures of the windows for the documentation: the real wizard on a ledger given by
+// VOLDA_SCREENSHOT_DB, attended, then the voucher window of the voucher it generates, a
+// message box, an error box and the calendar, saved as PNG files into VOLDA_SCREENSHOT_DIR.
+// Without both variables there is nothing to do (scripts/screenshots.sh sets them).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "data/Names.h"
+#include "host/Errors.h"
 #include "plugin/FrmVOLda28.h"
+#include "runtime/Localization.h"
+#include "runtime/MessageBoxes.h"
 #include "runtime/MessageSink.h"
+#include "runtime/PartnerDialogs.h"
 #include "runtime/Session.h"
+#include "runtime/VoucherWindow.h"
 #include "sql/SqliteGateway.h"
 #include "support/QtApp.h"
 
@@ -32,6 +41,9 @@ void UseCjkFont() {
   }
 }
 
+// What a workstation's screen holds, beyond the offscreen screen's 800 by 600.
+constexpr QSize kWorkstationScreen(1280, 720);
+
 class WizardScreenshots : public testing::Test {
  protected:
   void SetUp() override {
@@ -42,6 +54,8 @@ class WizardScreenshots : public testing::Test {
     QDir().mkpath(outDir_);
     testsupport::TestApp();
     UseCjkFont();
+    runtime::SetUpLocale(*qApp);
+    QApplication::setApplicationDisplayName(QStringLiteral("volhost"));
     session_ = std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(db),
                                                   std::make_unique<runtime::RecordingMessageSink>(),
                                                   /*headless=*/true);
@@ -52,8 +66,9 @@ class WizardScreenshots : public testing::Test {
     auto form =
         std::make_unique<TfrmVOLda28>(host::HostContext{session_.get(), &session_->Connection()});
     EXPECT_TRUE(form->BeforeStart());
-    form->resize(720, 480);
     form->show();
+    // The offscreen screen is small; the form grows as on a screen of a workstation.
+    form->resize(form->size().expandedTo(form->sizeHint()));
     QApplication::processEvents();
     return form;
   }
@@ -108,6 +123,46 @@ TEST_F(WizardScreenshots, PageOneAndPageTwoReadyAndBlocked) {
     Save(*form, "wizard-page2-blocked-unposted.png");
     form.reset();
     gateway.rollback();
+  }
+}
+
+// Runs after the wizard's pictures: the generation leaves an unposted voucher behind.
+TEST_F(WizardScreenshots, VoucherWindowMessagesAndCalendar) {
+  session_->SetReceiveValue("_Parent", "CLI");
+  session_->SetReceiveValue("_ParamValue1", "20041231");
+  std::ostringstream printout;
+  session_->SetVoucherOutput(&printout);
+  OpenForm();
+  ASSERT_FALSE(session_->partnerCalls().empty()) << "the unattended run opened no voucher";
+  const runtime::PartnerCall& voucher = session_->partnerCalls().back();
+  ASSERT_EQ(voucher.args.size(), 2u);
+  const std::string name = voucher.args[0] + "-" + voucher.args[1];
+  {
+    runtime::VoucherWindow window(
+        runtime::ReadVoucher(session_->gateway(), voucher.args[0], voucher.args[1]));
+    window.show();
+    window.resize(kWorkstationScreen);
+    window.Lines()->scrollToBottom();  // the totals row
+    Save(window, "voucher-window.png");
+  }
+  {
+    std::unique_ptr<QMessageBox> box(
+        runtime::MakeMessageBox("320101002", "凭证 " + name + " 已生成。", nullptr));
+    box->show();
+    Save(*box, "message-box.png");
+  }
+  {
+    std::unique_ptr<QMessageBox> box(runtime::MakeErrorBox(
+        runtime::DescribeError(
+            host::BusyError("another connection kept the write lock for more than 15000 ms")),
+        nullptr));
+    box->show();
+    Save(*box, "error-box.png");
+  }
+  {
+    runtime::CalendarDialog calendar("20041231");
+    calendar.show();
+    Save(calendar, "calendar.png");
   }
 }
 
