@@ -54,14 +54,17 @@ std::size_t Columns(const std::string& text) {
   return columns;
 }
 
-std::string Left(const std::string& text, std::size_t width) {
+// Appends `text` filled with blanks to `width` columns (one blank at least between columns).
+void Left(std::string& line, const std::string& text, std::size_t width) {
   const std::size_t used = Columns(text);
-  return used >= width ? text + " " : text + std::string(width - used, ' ');
+  line += text;
+  line.append(used >= width ? 1 : width - used, ' ');
 }
 
-std::string Right(const std::string& text, std::size_t width) {
+void Right(std::string& line, const std::string& text, std::size_t width) {
   const std::size_t used = Columns(text);
-  return used >= width ? " " + text : std::string(width - used, ' ') + text;
+  line.append(used >= width ? 1 : width - used, ' ');
+  line += text;
 }
 
 }  // namespace
@@ -90,9 +93,18 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
              " from KJSNDB left join KJSNBA on NBA001 = NDB005"
              " where NDB001 = :NDB001 and NDB002 = :NDB002 order by NDB003",
              {type, number});
-  out << Left("行", 5) << Left("科目", 12) << Left("方向", 4) << Left("币种", 6)
-      << Right("汇率", 10) << Right("外币金额", 16) << Right("本币金额", 16) << Right("数量", 14)
-      << Right("单价", 14) << "  部门 客户 供应商 项目 职员 摘要 科目名称\n";
+  // The lines are made in one text and written at once: a voucher may have a thousand.
+  std::string text;
+  Left(text, "行", 5);
+  Left(text, "科目", 12);
+  Left(text, "方向", 4);
+  Left(text, "币种", 6);
+  Right(text, "汇率", 10);
+  Right(text, "外币金额", 16);
+  Right(text, "本币金额", 16);
+  Right(text, "数量", 14);
+  Right(text, "单价", 14);
+  text += "  部门 客户 供应商 项目 职员 摘要 科目名称\n";
   double debits = 0;
   double credits = 0;
   // Fields are found once; the loop reads them for each line.
@@ -107,17 +119,22 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
     const int direction = dir.AsInteger();
     const double local = amount.AsFloat();
     (direction == 1 ? debits : credits) += local;
-    out << Left(Code(no), 5) << Left(Code(account), 12)
-        << Left(direction == 1    ? "借"
-                : direction == -1 ? "贷"
-                                  : dir.AsString(),
-                4)
-        << Left(Code(currency), 6) << Right(Fixed(rate.AsFloat(), 4), 10)
-        << Right(Fixed(foreign.AsFloat(), 2), 16) << Right(Fixed(local, 2), 16)
-        << Right(Fixed(quantity.AsFloat(), 4), 14) << Right(Fixed(price.AsFloat(), 4), 14);
-    for (const host::TField* code : codes) out << "  " << Code(*code);
-    out << "\n";
+    Left(text, Code(no), 5);
+    Left(text, Code(account), 12);
+    Left(text, direction == 1 ? "借" : direction == -1 ? "贷" : dir.AsString(), 4);
+    Left(text, Code(currency), 6);
+    Right(text, Fixed(rate.AsFloat(), 4), 10);
+    Right(text, Fixed(foreign.AsFloat(), 2), 16);
+    Right(text, Fixed(local, 2), 16);
+    Right(text, Fixed(quantity.AsFloat(), 4), 14);
+    Right(text, Fixed(price.AsFloat(), 4), 14);
+    for (const host::TField* code : codes) {
+      text += "  ";
+      text += Code(*code);
+    }
+    text += "\n";
   }
+  out << text;
   out << "分录 " << lines.data.RecordCount() << " 行  借 " << Fixed(debits, 2) << "  贷 "
       << Fixed(credits, 2) << "\n";
 

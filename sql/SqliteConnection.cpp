@@ -11,6 +11,7 @@
 #include "host/LockWait.h"
 #include "sql/ColumnType.h"
 #include "sql/ExactSum.h"
+#include "sql/ServerTime.h"
 #include "sql/SqliteErrors.h"
 #include "sql/SqliteGroupedRange.h"
 #include "sql/TsqlTokenizer.h"
@@ -57,6 +58,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
       if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, pragma);
     }
     RegisterExactSum(db_);
+    RegisterServerTime(db_);
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -375,7 +375,8 @@ class Translator {
     out_[a->last + 1] = ",";
   }
 
-  // DEFAULT(convert(varchar,getdate(),121)): the local time as 'YYYY-MM-DD hh:mm:ss.mmm'.
+  // DEFAULT(convert(varchar,getdate(),121)): the local time as 'YYYY-MM-DD hh:mm:ss.mmm', by
+  // the connection's function (ServerTime.h), which costs a working line less than strftime.
   bool RewriteDefaultNow(std::size_t i) {
     static const std::vector<Token> pattern = TokenizeTsql("convert(varchar,getdate(),121)");
     if (result_.kind != StatementKind::Create || i < 2 || !IsOpAt(i - 1, "(") ||
@@ -385,7 +386,7 @@ class Translator {
       if (tokens_[i + k].kind != pattern[k].kind ||
           Upper(tokens_[i + k].text) != Upper(pattern[k].text))
         return false;
-    out_[i] = "strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
+    out_[i] = "vnow121()";
     for (std::size_t k = 1; k < pattern.size(); ++k) out_[i + k].clear();
     skipUntil_ = i + pattern.size();
     return true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "host/Errors.h"
@@ -106,10 +107,18 @@ host::ParamValue ToDecimal(const host::ParamValue& value, const ColumnType& type
 host::ParamValue ExactToDecimal(const host::Decimal& value, const ColumnType& type,
                                 const std::string& name) {
   const host::Decimal rounded = value.Round(type.scale);
-  const std::string text = rounded.ToString();
-  if (IntegerDigits(text) > static_cast<std::size_t>(std::max(type.precision - type.scale, 0)))
-    throw host::NumericOverflowError(name + " is NUMERIC(" + std::to_string(type.precision) + "," +
-                                     std::to_string(type.scale) + ")");
+  // Too large when the whole part has more digits than the column leaves it: |value| of
+  // 10^wholeDigits or more. A decimal of four places stays below 10^15, which fits any wider
+  // column.
+  const int wholeDigits = std::max(type.precision - type.scale, 0);
+  if (wholeDigits < 15) {
+    std::int64_t limit = host::Decimal::kUnit;
+    for (int digit = 0; digit < wholeDigits; ++digit) limit *= 10;
+    const std::int64_t units = rounded.units();
+    if (units >= limit || units <= -limit)
+      throw host::NumericOverflowError(name + " is NUMERIC(" + std::to_string(type.precision) +
+                                       "," + std::to_string(type.scale) + ")");
+  }
   return rounded.ToDouble();
 }
 

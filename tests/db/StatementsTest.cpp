@@ -1,5 +1,6 @@
 // Every statement of the carry-forward, translated and run on a real ledger.
 #include <cstdio>
+#include <regex>
 
 #include "DbFixture.h"
 #include "data/Names.h"
@@ -256,6 +257,17 @@ TEST_F(Statements, WorkTableLinesReadBackGrouped) {
   }
   std::sort(counterAmounts.begin(), counterAmounts.end());
   EXPECT_EQ(counterAmounts, (std::vector<double>{500, 2300}));
+
+  // The bookkeeping columns hold the local time as SQL Server's style 121 writes it.
+  auto stamped = db_->query("select NDB902, NDB904 from #TMPNDB");
+  ASSERT_TRUE(stamped->next());
+  const std::regex style121(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})");
+  for (std::size_t c = 0; c < 2; ++c)
+    EXPECT_TRUE(std::regex_match(Text(stamped->value(c)), style121)) << Text(stamped->value(c));
+  EXPECT_EQ(Text(stamped->value(0)).substr(0, 10), host::TodayText().substr(0, 4) + "-" +
+                                                       host::TodayText().substr(4, 2) + "-" +
+                                                       host::TodayText().substr(6, 2));
+  stamped.reset();
 
   // Emptied between two vouchers: no line of either is left.
   db_->execute(data::kEmptyWorkTable);

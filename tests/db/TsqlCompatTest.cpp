@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CREATE TEMP TABLE temp.\"#W\"( W1 varCHAR(3), CONSTRAINT PK_W PRIMARY KEY (W1) )"},
         TranslateCase{"create table #W(W2 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)))",
                       "create TEMP table temp.\"#W\"(W2 CHAR(24) NULL "
-                      "DEFAULT(strftime('%Y-%m-%d %H:%M:%f','now','localtime')))"},
+                      "DEFAULT(vnow121()))"},
         TranslateCase{"Drop Table #W", "Drop Table temp.\"#W\""},
         TranslateCase{"select W1 from #W", "select W1 from temp.\"#W\""},
         TranslateCase{" truncate table #W ", "DELETE FROM temp.\"#W\""},

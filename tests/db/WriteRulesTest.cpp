@@ -25,6 +25,7 @@ struct WriteCase {
 std::string Show(const ParamValue& v) {
   if (auto s = std::get_if<std::string>(&v)) return "'" + *s + "'";
   if (auto i = std::get_if<int>(&v)) return std::to_string(*i) + " (int)";
+  if (auto exact = std::get_if<host::Decimal>(&v)) return exact->ToString() + " (exact)";
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.17g (double)", std::get<double>(v));
   return buffer;
@@ -96,6 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"NUMERIC(14,4)", S("abc"), Outcome::Conversion},
                       WriteCase{"NUMERIC(14,4)", S(""), Outcome::Conversion},
                       WriteCase{"NUMERIC(14,4)", S("1e5"), Outcome::Conversion}));
+
+// Exact money is rounded to the column's places exactly and refused when its whole part does
+// not fit.
+INSTANTIATE_TEST_SUITE_P(
+    Exact, Writes,
+    ::testing::Values(
+        WriteCase{"NUMERIC(14,2)", host::Decimal::Parse("1234.565"), Outcome::Stored, 1234.57},
+        WriteCase{"NUMERIC(14,2)", host::Decimal::Parse("-1234.565"), Outcome::Stored, -1234.57},
+        WriteCase{"NUMERIC(8,4)", host::Decimal::Parse("9999.9999"), Outcome::Stored, 9999.9999},
+        WriteCase{"NUMERIC(8,4)", host::Decimal::Parse("10000"), Outcome::Overflow},
+        WriteCase{"NUMERIC(8,4)", host::Decimal::Parse("-10000"), Outcome::Overflow},
+        WriteCase{"NUMERIC(5,2)", host::Decimal::Parse("999.995"), Outcome::Overflow},  // 1000.00
+        WriteCase{"NUMERIC(14,4)", host::Decimal::Parse("9999999999.9999"), Outcome::Stored,
+                  9999999999.9999},
+        WriteCase{"NUMERIC(18,4)", host::Decimal::Parse("99999999999999.9999"), Outcome::Stored,
+                  99999999999999.9999},
+        WriteCase{"varchar(8)", host::Decimal::Parse("-12.5"), Outcome::Stored, S("-12.5")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Writes,
