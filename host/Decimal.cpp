@@ -68,7 +68,20 @@ Decimal Decimal::Parse(std::string_view text) {
   return FromUnits(Narrow(negative ? -units : units, shown));
 }
 
+bool Decimal::FromExactDouble(double value, Decimal& out) {
+  // When c / 10^4 (c below 10^15) divides back to `value` exactly, `value` is the double nearest
+  // to that decimal, and a decimal of at most 15 significant digits is the shortest text of its
+  // nearest double: the decimal is the one the text would give.
+  if (!(value > -1e11 && value < 1e11)) return false;
+  const double scaled = std::nearbyint(value * static_cast<double>(kUnit));
+  const auto units = static_cast<std::int64_t>(scaled);
+  if (static_cast<double>(units) / static_cast<double>(kUnit) != value) return false;
+  out = FromUnits(units);
+  return true;
+}
+
 Decimal Decimal::FromDouble(double value) {
+  if (Decimal exact; FromExactDouble(value, exact)) return exact;
   if (!std::isfinite(value)) throw HostError("Not a finite number: " + std::to_string(value));
   char buffer[400];
   const auto end =
@@ -94,7 +107,9 @@ Decimal Decimal::Round(int decimals) const {
   if (decimals >= kScale) return *this;
   if (decimals < 0) decimals = 0;
   const Wide step = PowerOfTen(kScale - decimals);
-  return FromUnits(Narrow(DivideHalfAway(units_, step) * step, ToString()));
+  const Wide rounded = DivideHalfAway(units_, step) * step;
+  if (rounded > INT64_MAX || rounded < INT64_MIN) Overflow(ToString());
+  return FromUnits(static_cast<std::int64_t>(rounded));
 }
 
 Decimal Decimal::DivideRounded(Decimal dividend, Decimal divisor, int decimals) {
@@ -112,7 +127,9 @@ Decimal Decimal::DivideRounded(Decimal dividend, Decimal divisor, int decimals) 
   const Wide atPlaces = DivideHalfAway(numerator, denominator);
   const Wide units = decimals >= kScale ? DivideHalfAway(atPlaces, PowerOfTen(decimals - kScale))
                                         : atPlaces * PowerOfTen(kScale - decimals);
-  return FromUnits(Narrow(units, dividend.ToString() + " / " + divisor.ToString()));
+  if (units > INT64_MAX || units < INT64_MIN)
+    Overflow(dividend.ToString() + " / " + divisor.ToString());
+  return FromUnits(static_cast<std::int64_t>(units));
 }
 
 Decimal Decimal::operator-() const {

@@ -34,6 +34,9 @@ class VOLHOST_API Decimal {
   // A value that a host field handed over as a double: its shortest round-trip decimal text,
   // so 0.1 is 0.1 and not 0.1000000000000000055..., rounded to four places.
   static Decimal FromDouble(double value);
+  // The value of a double that is the nearest double to a decimal of at most four places (what
+  // a NUMERIC(…,4) column hands over), found without writing its text; false for any other.
+  static bool FromExactDouble(double value, Decimal& out);
 
   std::int64_t units() const { return units_; }
   // The nearest double, for a host field or a column that holds one.

@@ -68,7 +68,10 @@ std::string RoundDecimalText(const std::string& decimalText, int decimals) {
 Decimal FourOutFiveIn(Decimal value, int decimals) { return value.Round(decimals); }
 
 double FourOutFiveIn(double value, int decimals) {
-  if (!std::isfinite(value)) return value;
+  if (!std::isfinite(value) || value == 0) return value;
+  // Money read from a NUMERIC(…,4) column is rounded as whole ten-thousandths.
+  if (Decimal exact; decimals >= 0 && Decimal::FromExactDouble(value, exact))
+    return decimals >= Decimal::kScale ? value : exact.Round(decimals).ToDouble();
   std::string rounded = RoundDecimalText(ShortestFixed(value), decimals);
   double out = 0;
   std::from_chars(rounded.data(), rounded.data() + rounded.size(), out);

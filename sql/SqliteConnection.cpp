@@ -217,7 +217,7 @@ void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
 
 void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translation,
                             const host::ParamRow& params, const std::string& statement,
-                            host::ParamRow& held) {
+                            host::ParamRow& held, bool paramsOutlive) {
   if (params.size() != translation.parameterCount ||
       static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
     throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
@@ -229,8 +229,13 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translati
   held.reserve(params.size());
   for (std::size_t k = 0; k < params.size(); ++k) {
     const auto& target = translation.targets[k];
-    const host::ParamValue& value = held.emplace_back(
-        target ? ConformToColumn(params[k], target->type, target->name) : params[k]);
+    // A value the column takes as it is is read from the caller's row when that stays.
+    const bool asItIs = !target || FitsAsItIs(params[k], target->type);
+    const host::ParamValue& value =
+        asItIs && paramsOutlive
+            ? params[k]
+            : held.emplace_back(asItIs ? params[k]
+                                       : ConformToColumn(params[k], target->type, target->name));
     const int index = static_cast<int>(k) + 1;
     int rc = SQLITE_OK;
     if (auto text = std::get_if<std::string>(&value))

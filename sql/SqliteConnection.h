@@ -61,10 +61,11 @@ class SqliteConnection {
   sqlite3_stmt* acquire(const std::string& sql, const std::string& statement);
   void release(const std::string& sql, sqlite3_stmt* stmt);
 
-  // Binds `params` by position, each value made fit for the column it writes and kept in
-  // `held`, which SQLite reads in place: `held` must outlive the statement's use.
+  // Binds `params` by position, each value made fit for the column it writes. SQLite reads the
+  // values in place: from `params` when `paramsOutlive` the statement's use and the value fits
+  // as it is, otherwise from `held`, which must outlive the statement's use.
   void bind(sqlite3_stmt* stmt, const SqliteStatement& translation, const host::ParamRow& params,
-            const std::string& statement, host::ParamRow& held);
+            const std::string& statement, host::ParamRow& held, bool paramsOutlive);
 
  private:
   // SQLite's busy handler: waits up to the busy timeout for another connection's lock and

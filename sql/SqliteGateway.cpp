@@ -29,7 +29,8 @@ SqliteGateway::~SqliteGateway() = default;
 void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params) {
   auto translation = connection_->translate(sql);
   StatementLease lease(connection_, translation->sql, sql);
-  connection_->bind(lease.get(), *translation, params, sql, lease.held());
+  // The caller's values stay until the statement has run.
+  connection_->bind(lease.get(), *translation, params, sql, lease.held(), true);
   int rc;
   while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
   }
@@ -41,7 +42,8 @@ std::unique_ptr<host::Cursor> SqliteGateway::query(const std::string& sql,
                                                    const host::ParamRow& params) {
   auto translation = connection_->translate(sql);
   auto lease = std::make_unique<StatementLease>(connection_, translation->sql, sql);
-  connection_->bind(lease->get(), *translation, params, sql, lease->held());
+  // The cursor may outlive the caller's values.
+  connection_->bind(lease->get(), *translation, params, sql, lease->held(), false);
   return std::make_unique<SqliteCursor>(connection_, std::move(lease), translation, sql);
 }
 

@@ -171,6 +171,25 @@ host::ParamValue ToFloat(const host::ParamValue& value, const std::string& name)
 
 }  // namespace
 
+bool FitsAsItIs(const host::ParamValue& value, const ColumnType& type) {
+  switch (type.kind) {
+    case Kind::Text:
+      if (const auto* text = std::get_if<std::string>(&value))
+        return type.length <= 0 || text->size() <= static_cast<std::size_t>(type.length);
+      return false;
+    case Kind::Integer:
+      return std::holds_alternative<int>(value);
+    case Kind::Float:
+      if (const auto* real = std::get_if<double>(&value)) return std::isfinite(*real);
+      return std::holds_alternative<int>(value);
+    case Kind::Decimal:
+      return false;
+    case Kind::Other:
+      return !std::holds_alternative<host::Decimal>(value);
+  }
+  return false;
+}
+
 host::ParamValue ConformToColumn(const host::ParamValue& value, const ColumnType& type,
                                  const std::string& columnName) {
   if (const auto* exact = std::get_if<host::Decimal>(&value)) {

@@ -33,6 +33,9 @@ TEST(Decimal, TakesADoubleByItsShortestText) {
   EXPECT_EQ(Decimal::FromDouble(0.1 + 0.2), Decimal::Parse("0.3"));
   EXPECT_EQ(Decimal::FromDouble(1234.565), Decimal::Parse("1234.565"));
   EXPECT_EQ(Decimal::FromDouble(-6827.5), Decimal::Parse("-6827.5"));
+  EXPECT_EQ(Decimal::FromDouble(1234.5678), Decimal::Parse("1234.5678"));
+  EXPECT_EQ(Decimal::FromDouble(123456789012.3456), Decimal::Parse("123456789012.3456"));
+  EXPECT_EQ(Decimal::FromDouble(0.00005), Decimal::Parse("0.0001")) << "five places rounded";
   EXPECT_THROW(Decimal::FromDouble(1.0 / 0.0), HostError);
 }
 

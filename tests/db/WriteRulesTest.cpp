@@ -37,6 +37,11 @@ TEST_P(Writes, AsSqlServerDoes) {
   const WriteCase& c = GetParam();
   const std::string label = std::string(c.type) + " <- " + Show(c.value);
   auto run = [&] { return ConformToColumn(c.value, ParseColumnType(c.type), "T.C"); };
+  // A value said to fit as it is goes to the column unchanged, unconverted.
+  if (sqldb::FitsAsItIs(c.value, ParseColumnType(c.type))) {
+    EXPECT_EQ(c.outcome, Outcome::Stored) << label;
+    EXPECT_EQ(Show(c.value), Show(c.stored)) << label;
+  }
   switch (c.outcome) {
     case Outcome::Stored:
       EXPECT_EQ(Show(run()), Show(c.stored)) << label;
