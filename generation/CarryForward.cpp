@@ -13,7 +13,8 @@
 namespace volda28 {
 
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
-                                 const std::string& workTableError) {
+                                 const std::string& workTableError,
+                                 CarryForwardProgress* progress) {
   CarryForwardOutcome outcome;
   outcome.transferMonth = request.transferMonth;
   if (!ReadsByPosition(request.transferMonth))
@@ -28,6 +29,7 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
 
   // Either the whole voucher is written or nothing: the transaction also keeps two
   // workstations from numbering at the same time.
+  if (progress) progress->Entered(CarryForwardProgress::Stage::kReadingBalances);
   host::Transaction transaction(decoder.Connection().gateway());
   RefuseNullBalances(decoder, range);
   host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
@@ -45,8 +47,9 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
     outcome.kind = CarryForwardOutcome::Kind::kTooManyRows;
     return outcome;
   }
+  if (progress) progress->Entered(CarryForwardProgress::Stage::kWritingLines);
   outcome.vouchers.push_back(
-      PostVoucher(decoder, request, *balances, 0, outcome.balanceRows, workTableError));
+      PostVoucher(decoder, request, *balances, 0, outcome.balanceRows, workTableError, progress));
   transaction.Commit();
   outcome.kind = CarryForwardOutcome::Kind::kPosted;
   return outcome;

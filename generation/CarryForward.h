@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardProgress.h"
 #include "generation/CarryForwardRequest.h"
 #include "host/TurDECoder.h"
 
@@ -14,7 +15,9 @@ namespace volda28 {
 // Raises HostError for a transfer month that does not read by position, RefusedError for a
 // balance row with a NULL amount and for an unattended request with more balance rows than a
 // voucher holds, and any database error (after the transaction has been rolled back).
+// `progress`, when given, hears of the stages and of the rows written.
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
-                                 const std::string& workTableError);
+                                 const std::string& workTableError,
+                                 CarryForwardProgress* progress = nullptr);
 
 }  // namespace volda28
