@@ -7,17 +7,18 @@
 // offered.
 #include <string>
 
+#include "host/Export.h"
 #include "host/Gateway.h"
 
 namespace ledger {
 
 // Mode 2: "YYYYMM"; 3: "YYYY"; 4, 5, 6: the prefix followed by the whole date, "YYYYMM" or
 // "YYYY"; every other mode (manual numbering 7 included): the whole date.
-std::string NumberStem(int mode, const std::string& prefix, const std::string& date);
+VOLHOST_API std::string NumberStem(int mode, const std::string& prefix, const std::string& date);
 
 // The next free number of voucher type `type` for a voucher dated `date`. Raises HostError
 // when the type is not in KJSNUA, its mode is not a whole number, or the series is full.
-std::string NextFreeVoucherNumber(host::Gateway& gateway, const std::string& type,
-                                  const std::string& date);
+VOLHOST_API std::string NextFreeVoucherNumber(host::Gateway& gateway, const std::string& type,
+                                              const std::string& date);
 
 }  // namespace ledger

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Export.h"
 #include "host/Gateway.h"
 
 namespace ledger {
@@ -16,13 +17,14 @@ struct Parameter {
 };
 
 // Every parameter, by node and key.
-std::vector<Parameter> ReadParameters(host::Gateway& gateway);
+VOLHOST_API std::vector<Parameter> ReadParameters(host::Gateway& gateway);
 // One parameter; nothing when the ledger has no row for it (NULL reads as empty).
-std::optional<std::string> ReadParameter(host::Gateway& gateway, int node, const std::string& key);
+VOLHOST_API std::optional<std::string> ReadParameter(host::Gateway& gateway, int node,
+                                                     const std::string& key);
 // Sets each parameter, adding the rows that are missing, all in one transaction.
-void WriteParameters(host::Gateway& gateway, const std::vector<Parameter>& parameters);
+VOLHOST_API void WriteParameters(host::Gateway& gateway, const std::vector<Parameter>& parameters);
 
 // Whether the ledger's periods are calendar months (node 7, CFA005 = "T").
-bool CalendarPeriods(host::Gateway& gateway);
+VOLHOST_API bool CalendarPeriods(host::Gateway& gateway);
 
 }  // namespace ledger

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/Export.h"
 #include "host/Gateway.h"
 
 namespace ledger {
@@ -18,19 +19,19 @@ struct Period {
 
 // The period of `year` and `period`; nothing when the ledger has no such period. A calendar
 // month runs from day 01 to day 31, which takes in every date of the month.
-std::optional<Period> PeriodOf(host::Gateway& gateway, bool calendarMonths, const std::string& year,
-                               const std::string& period);
+VOLHOST_API std::optional<Period> PeriodOf(host::Gateway& gateway, bool calendarMonths,
+                                           const std::string& year, const std::string& period);
 
 // The period by its key "YYYYMM"; raises HostError for a key that is not six digits.
-std::optional<Period> PeriodOfKey(host::Gateway& gateway, bool calendarMonths,
-                                  const std::string& key);
+VOLHOST_API std::optional<Period> PeriodOfKey(host::Gateway& gateway, bool calendarMonths,
+                                              const std::string& key);
 
 // The period that holds `date` (the latest, should KJSNAB hold two); nothing when none does.
 // Raises HostError for a date that is not eight digits.
-std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,
-                                   const std::string& date);
+VOLHOST_API std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,
+                                               const std::string& date);
 
 // Whether the text is `count` decimal digits.
-bool IsDigits(const std::string& text, std::size_t count);
+VOLHOST_API bool IsDigits(const std::string& text, std::size_t count);
 
 }  // namespace ledger

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/Decimal.h"
+#include "host/Export.h"
 #include "host/Gateway.h"
 #include "ledger/Periods.h"
 #include "ledger/VoucherKey.h"
@@ -30,12 +31,13 @@ struct PostedVoucher {
   int rowsUpdated = 0;
 };
 
-PostedVoucher PostVoucher(host::Gateway& gateway, const VoucherKey& key,
-                          const PostingContext& context);
+VOLHOST_API PostedVoucher PostVoucher(host::Gateway& gateway, const VoucherKey& key,
+                                      const PostingContext& context);
 
 // Every unposted voucher dated within the period "YYYYMM", in date order, in one transaction:
 // one that cannot be posted leaves them all unposted. None to post is no error.
-std::vector<PostedVoucher> PostPeriod(host::Gateway& gateway, const std::string& periodKey,
-                                      const PostingContext& context);
+VOLHOST_API std::vector<PostedVoucher> PostPeriod(host::Gateway& gateway,
+                                                  const std::string& periodKey,
+                                                  const PostingContext& context);
 
 }  // namespace ledger

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "host/Decimal.h"
+#include "host/Export.h"
 #include "host/Gateway.h"
 
 namespace ledger {
 
-class Rows {
+class VOLHOST_API Rows {
  public:
   explicit Rows(std::unique_ptr<host::Cursor> cursor);
   bool Next() { return cursor_->next(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Decimal.h"
+#include "host/Export.h"
 #include "host/Gateway.h"
 #include "ledger/VoucherKey.h"
 
@@ -30,9 +31,10 @@ struct VoucherLine {
 };
 
 // The header; raises HostError "Voucher 01-… not found" when the ledger has none.
-VoucherHeader ReadVoucherHeader(host::Gateway& gateway, const VoucherKey& key);
+VOLHOST_API VoucherHeader ReadVoucherHeader(host::Gateway& gateway, const VoucherKey& key);
 
 // The lines in line order; codes that are NULL read as empty.
-std::vector<VoucherLine> ReadVoucherLines(host::Gateway& gateway, const VoucherKey& key);
+VOLHOST_API std::vector<VoucherLine> ReadVoucherLines(host::Gateway& gateway,
+                                                      const VoucherKey& key);
 
 }  // namespace ledger

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Export.h"
+
 namespace ledger {
 
 struct VoucherKey {
@@ -14,6 +16,6 @@ struct VoucherKey {
 
 // The voucher that one argument ("TYPE-NO", split at its first '-') or two ("TYPE", "NO") name.
 // Raises HostError for anything else.
-VoucherKey VoucherKeyOf(const std::vector<std::string>& arguments);
+VOLHOST_API VoucherKey VoucherKeyOf(const std::vector<std::string>& arguments);
 
 }  // namespace ledger

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Decimal.h"
+#include "host/Export.h"
 #include "host/Gateway.h"
 #include "ledger/Periods.h"
 #include "ledger/VoucherKey.h"
@@ -28,6 +29,7 @@ struct VoucherSummary {
 };
 
 // The vouchers that pass `filter`, by type and number.
-std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway, const VoucherFilter& filter);
+VOLHOST_API std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway,
+                                                     const VoucherFilter& filter);
 
 }  // namespace ledger

@@ -35,7 +35,7 @@ int StreamMessageSink::ShowMessage(const std::string& code, const std::string& t
 }
 
 void StreamMessageSink::ShowError(const std::string& message) {
-  *out_ << "error: " << message << std::endl;
+  *out_ << "volhost: error: " << message << std::endl;
 }
 
 int RecordingMessageSink::ShowMessage(const std::string& code, const std::string& text, int) {

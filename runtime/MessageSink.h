@@ -22,7 +22,8 @@ class VOLHOST_API MessageSink {
 // Message boxes on the screen.
 VOLHOST_API std::unique_ptr<MessageSink> MakeDialogMessageSink();
 
-// Lines on a stream (standard error by default): "[code] text" and "error: message".
+// Lines on a stream (standard error by default): "[code] text" and "volhost: error: message",
+// the style of every error volhost prints.
 class VOLHOST_API StreamMessageSink : public MessageSink {
  public:
   StreamMessageSink();  // standard error

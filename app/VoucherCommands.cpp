@@ -1,0 +1,92 @@
+// volhost voucher and volhost vouchers: one voucher printed whole, or the list of vouchers.
+// Both only read, and open the ledger read-only.
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "LedgerAccess.h"
+#include "LedgerOptions.h"
+#include "Messages.h"
+#include "VoucherListOutput.h"
+#include "host/Errors.h"
+#include "ledger/Parameters.h"
+#include "ledger/VoucherKey.h"
+#include "ledger/VoucherList.h"
+#include "runtime/VoucherPrinter.h"
+
+namespace volhost {
+
+namespace {
+
+struct VoucherOptions {
+  LedgerLocation ledger;
+  std::vector<std::string> voucher;  // TYPE-NO, or TYPE and NO
+};
+
+struct ListOptions {
+  LedgerLocation ledger;
+  std::string period;  // YYYYMM
+  std::string type;
+  bool unposted = false;
+  bool json = false;
+};
+
+int PrintOneVoucher(const VoucherOptions& options) {
+  const ledger::VoucherKey key = VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
+  runtime::PrintVoucher(*gateway, key.type, key.number, std::cout);
+  return kExitDone;
+}
+
+int ListVouchers(const ListOptions& options) {
+  auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
+  ledger::VoucherFilter filter;
+  filter.type = options.type;
+  filter.unpostedOnly = options.unposted;
+  if (!options.period.empty()) {
+    filter.period =
+        ledger::PeriodOfKey(*gateway, ledger::CalendarPeriods(*gateway), options.period);
+    if (!filter.period)
+      throw host::HostError("The ledger has no accounting period " + options.period + " (KJSNAB)");
+  }
+  const auto vouchers = ledger::ListVouchers(*gateway, filter);
+  if (options.json)
+    PrintVoucherJson(vouchers, std::cout);
+  else
+    PrintVoucherTable(vouchers, std::cout);
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddVoucherCommands(CLI::App& root, Commands& commands) {
+  auto one = std::make_shared<VoucherOptions>();
+  CLI::App* voucher =
+      root.add_subcommand("voucher", "Print one voucher: header, lines, confirmation");
+  AddLedgerOptions(voucher, one->ledger);
+  voucher
+      ->add_option("voucher", one->voucher, "The voucher: TYPE-NO (01-20041200000003) or TYPE NO")
+      ->required();
+  commands.push_back({voucher, [voucher, one] {
+                        CheckLedgerOptions(voucher, one->ledger);
+                        return PrintOneVoucher(*one);
+                      }});
+
+  auto list = std::make_shared<ListOptions>();
+  CLI::App* vouchers =
+      root.add_subcommand("vouchers",
+                          "List the vouchers: type and number, date, totals, posted "
+                          "state, maker, line count");
+  AddLedgerOptions(vouchers, list->ledger);
+  vouchers->add_option("--period", list->period, "Only the vouchers dated in this period, YYYYMM");
+  vouchers->add_option("--type", list->type, "Only the vouchers of this type");
+  vouchers->add_flag("--unposted", list->unposted, "Only the vouchers not posted yet");
+  vouchers->add_flag("--json", list->json,
+                     "One JSON object on standard output instead of the table");
+  commands.push_back({vouchers, [vouchers, list] {
+                        CheckLedgerOptions(vouchers, list->ledger);
+                        return ListVouchers(*list);
+                      }});
+}
+
+}  // namespace volhost
