@@ -8,7 +8,8 @@ inline constexpr const char* kMsgVoucherMade = "320101002";         // "<type na
 inline constexpr const char* kMsgTooManyBalanceRows = "320101003";  // count, limit
 inline constexpr const char* kMsgNoAccounts = "320101000";
 inline constexpr const char* kMsgDateBeforeClosed = "100001000";
-inline constexpr const char* kMsgRequired = "203031003";  // "<field> must be filled"
+inline constexpr const char* kMsgRequired = "203031003";     // "<field> must be filled"
+inline constexpr const char* kMsgDateInvalid = "320101004";  // field label, the date as typed
 
 // Argument texts.
 inline constexpr const char* kArgTransferMonth = "会计年月设置 ";

@@ -1,8 +1,5 @@
 #include "generation/LineRules.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "data/Names.h"
 #include "host/Helpers.h"
 
@@ -14,52 +11,44 @@ constexpr int kAmountDecimals = 2;
 
 // Quantity of a line: none without quantity accounting, else the size of the quantity balance
 // with the sign of the line's own amount.
-double QuantityOf(const std::string& quantityFlag, double num, double lineAmount) {
-  if (!host::IsFlagSet(quantityFlag)) return 0;
-  return lineAmount >= 0 ? std::fabs(num) : -std::fabs(num);
+host::Decimal QuantityOf(const std::string& quantityFlag, host::Decimal num,
+                         host::Decimal lineAmount) {
+  if (!host::IsFlagSet(quantityFlag)) return {};
+  return lineAmount.Sign() >= 0 ? num.Abs() : -num.Abs();
 }
 
 }  // namespace
 
-std::string LineNumberText(int lineNumber) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3d", lineNumber);
-  return text;
-}
-
 WorkLine BuildProfitAndLossLine(const BalanceRow& row, const LineOptions& options, int lineNumber,
                                 const std::string& type, const std::string& number) {
-  const double local = host::ConfirmFloat(row.AMOUNTBB);
-  const double foreign = host::ConfirmFloat(row.AMOUNTYB);
-
   WorkLine line;
   line.NDB001 = type;
   line.NDB002 = number;
   line.lineNumber = lineNumber;
+  line.NDB003 = LineNumberText(lineNumber);
   line.NDB004 = data::kSummary;
   line.NDB005 = row.NFA001;
   if (options.reverseBySign) {
-    line.NDB006 = local > 0 ? -1 : 1;
-    line.NDB009 = host::FourOutFiveIn(std::fabs(row.AMOUNTYB), kAmountDecimals);
-    line.NDB010 = host::FourOutFiveIn(std::fabs(row.AMOUNTBB), kAmountDecimals);
+    line.NDB006 = row.AMOUNTBB.Sign() > 0 ? -1 : 1;
+    line.NDB009 = host::FourOutFiveIn(row.AMOUNTYB.Abs(), kAmountDecimals);
+    line.NDB010 = host::FourOutFiveIn(row.AMOUNTBB.Abs(), kAmountDecimals);
   } else {
     line.NDB006 = -row.ANBA008;
-    line.NDB009 = host::FourOutFiveIn(row.ANBA008 * row.AMOUNTYB, kAmountDecimals);
-    line.NDB010 = host::FourOutFiveIn(row.ANBA008 * row.AMOUNTBB, kAmountDecimals);
+    line.NDB009 = host::FourOutFiveIn(row.AMOUNTYB * row.ANBA008, kAmountDecimals);
+    line.NDB010 = host::FourOutFiveIn(row.AMOUNTBB * row.ANBA008, kAmountDecimals);
   }
   line.NDB007 = row.NFA004;
   // Local currency per unit of the row's currency, from the unrounded balances.
-  line.NDB008 = foreign == 0 ? 1.0
-                             : host::FourOutFiveIn(host::DoDiv(row.AMOUNTBB, row.AMOUNTYB),
-                                                   options.rateDecimals);
+  line.NDB008 = row.AMOUNTYB.IsZero() ? host::Decimal(1)
+                                      : host::Decimal::DivideRounded(row.AMOUNTBB, row.AMOUNTYB,
+                                                                     options.rateDecimals);
   line.NDB011 = row.NFA006;
   line.NDB012 = row.NFA007;
   line.NDB013 = row.NFA008;
   line.NDB014 = QuantityOf(row.ANBA015, row.NUM, line.NDB009);
-  const double quantity = host::ConfirmFloat(line.NDB014);
-  line.NDB015 = quantity == 0 ? 0.0
-                              : host::FourOutFiveIn(host::DoDiv(line.NDB009, line.NDB014),
-                                                    options.priceDecimals);
+  line.NDB015 = line.NDB014.IsZero()
+                    ? host::Decimal()
+                    : host::Decimal::DivideRounded(line.NDB009, line.NDB014, options.priceDecimals);
   line.NDB016 = row.NFA009;
   line.NDB027 = row.NFA005;
   line.NDB028 = std::to_string(lineNumber);
@@ -70,10 +59,10 @@ WorkLine BuildCounterLine(const WorkLine& profitAndLossLine, const BalanceRow& r
                           const LineOptions& options) {
   WorkLine line = profitAndLossLine;
   line.lineNumber = profitAndLossLine.lineNumber + 1;
+  line.NDB003 = LineNumberText(line.lineNumber);
   line.NDB005 = row.BNBA001;
   line.NDB006 = profitAndLossLine.NDB006 * -1;
-  const bool keepsCurrency = host::IsFlagSet(row.BNBA013);
-  if (!keepsCurrency) {
+  if (!host::IsFlagSet(row.BNBA013)) {
     line.NDB007 = options.localCurrency;
     line.NDB008 = 1;
     line.NDB009 = profitAndLossLine.NDB010;
@@ -87,17 +76,6 @@ WorkLine BuildCounterLine(const WorkLine& profitAndLossLine, const BalanceRow& r
   if (!host::IsFlagSet(row.BNBA018)) line.NDB027.clear();
   line.NDB028 = data::kWorkLineCounter;
   return line;
-}
-
-host::ParamRow ToParamRow(const WorkLine& line) {
-  return {line.NDB001, line.NDB002, LineNumberText(line.lineNumber),
-          line.NDB004, line.NDB005, line.NDB006,
-          line.NDB007, line.NDB008, line.NDB009,
-          line.NDB010, line.NDB011, line.NDB012,
-          line.NDB013, line.NDB014, line.NDB015,
-          line.NDB016, line.NDB017, line.NDB018,
-          line.NDB019, line.NDB020, line.NDB021,
-          line.NDB022, line.NDB027, line.NDB028};
 }
 
 }  // namespace volda28

@@ -1,62 +1,65 @@
 #include "generation/Posting.h"
 
-#include <memory>
-
 #include "data/Names.h"
 #include "data/Statements.h"
+#include "generation/Balances.h"
 #include "generation/LineRules.h"
+#include "generation/VoucherNumber.h"
+#include "generation/VoucherNumbering.h"
+#include "generation/VoucherRows.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
-#include "plugin/FrmVOLda28.h"
 
 namespace volda28 {
 
 namespace {
 
-// Another workstation may take the number between its allocation and the header insert.
-constexpr int kHeaderRetries = 5;
+// Numbers tried before the series counts as full: another workstation may take the number
+// between its allocation and the header insert, and numbers that other tools wrote may lie
+// after the highest one that reads as a number.
+constexpr int kNumberAttempts = 100;
 
-std::string Text(const host::TDataSet& row, const char* field) {
-  return row.FieldByName(field).AsString();
-}
-
-host::ParamRow HeaderRow(const std::string& type, const std::string& number,
-                         const std::string& date, const std::string& userId) {
-  return {type, number, date, 0,  "",  "", 0,  0,   userId, "",
-          "F",  "",     "F",  "", "R", "", "", "F", "F",    "2"};
-}
-
-// Allocates the voucher number and inserts the header with zero totals; a number taken by
-// another workstation meanwhile is allocated again.
-std::string InsertHeader(TfrmVOLda28& form, const std::string& type, const std::string& date) {
-  std::string mode, prefix;
-  {
-    const std::unique_ptr<host::TurADODataSet> numbering(
-        form.OpenSQLData({data::kSelectNumbering, {type}}, 0));
-    if (!numbering->IsEmpty()) {
-      numbering->First();
-      mode = Text(*numbering, "NUA006");
-      prefix = Text(*numbering, "NUA007");
-    }
-  }
-  for (int retry = 0;; ++retry) {
-    const std::string number = form.GetNewVoucherNo(data::kVoucherHeaders, data::kVoucherNoColumn,
-                                                    mode, prefix, date, type);
-    const host::ParamRow header =
-        HeaderRow(type, number, date, form.DECoder().GetInfo(data::kNodeUser, data::kUserId));
+// Allocates the voucher number and inserts the header with zero totals. A number that is
+// taken already is allocated again; when the allocation gives no later number (the highest
+// number of the series has a tail that is no number, so the rule starts again at 1), the next
+// number of the series after the one tried is taken instead.
+std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& request) {
+  const Numbering numbering = ReadNumbering(decoder, request.voucherType);
+  const auto allocate = [&] {
+    return NextNumberInSeries(decoder, data::kVoucherHeaders, data::kVoucherNoColumn,
+                              numbering.mode, numbering.prefix, request.voucherDate,
+                              request.voucherType);
+  };
+  HeaderRow header;
+  header.NDA001 = request.voucherType;
+  header.NDA003 = request.voucherDate;
+  SeriesNumber candidate = allocate();
+  const std::string firstTried = candidate.number;
+  for (int attempt = 1;; ++attempt) {
+    header.NDA002 = candidate.number;
+    header.NDA009 = decoder.GetInfo(data::kNodeUser, data::kUserId);
     try {
-      form.DECoder().ExecuteSQL(data::kInsertHeader, &header);
-      return number;
+      const host::NamedRow row = Named(header);
+      decoder.ExecuteSQL(data::kInsertHeader, &row);
+      return header.NDA002;
     } catch (const host::DuplicateKeyError&) {
-      if (retry == kHeaderRetries) throw;
+      if (attempt == kNumberAttempts)
+        throw host::HostError("No free voucher number in the series " + candidate.stem +
+                              " of voucher type " + request.voucherType + ": " + firstTried +
+                              " to " + candidate.number + " are taken; no voucher was made");
     }
+    // Numbers of a series are of one width, so the later one is the greater text.
+    SeriesNumber again = allocate();
+    if (again.number <= candidate.number)
+      again.number = NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
+                                       data::kVoucherNoColumn);
+    candidate = again;
   }
 }
 
-LineOptions ReadLineOptions(TfrmVOLda28& form) {
-  host::TurDECoder& decoder = form.DECoder();
+LineOptions ReadLineOptions(host::TurDECoder& decoder, bool reverseBySign) {
   LineOptions options;
-  options.reverseBySign = form.chkType->Checked();
+  options.reverseBySign = reverseBySign;
   options.localCurrency = decoder.GetInfo(data::kNodeLedger, data::kLocalCurrency);
   options.priceDecimals =
       host::ParseIntOr(decoder.GetInfo(data::kNodeLedger, data::kPriceDecimals), 0);
@@ -65,94 +68,59 @@ LineOptions ReadLineOptions(TfrmVOLda28& form) {
   return options;
 }
 
-// The balance query's fields, found by name once; each row then reads them directly.
-class BalanceFields {
- public:
-  explicit BalanceFields(const host::TDataSet& balances)
-      : AMOUNTBB(balances.FieldByName("AMOUNTBB")),
-        AMOUNTYB(balances.FieldByName("AMOUNTYB")),
-        NUM(balances.FieldByName("NUM")),
-        NFA001(balances.FieldByName("NFA001")),
-        NFA004(balances.FieldByName("NFA004")),
-        NFA005(balances.FieldByName("NFA005")),
-        NFA006(balances.FieldByName("NFA006")),
-        NFA007(balances.FieldByName("NFA007")),
-        NFA008(balances.FieldByName("NFA008")),
-        NFA009(balances.FieldByName("NFA009")),
-        ANBA008(balances.FieldByName("ANBA008")),
-        ANBA015(balances.FieldByName("ANBA015")),
-        BNBA001(balances.FieldByName("BNBA001")),
-        BNBA012(balances.FieldByName("BNBA012")),
-        BNBA013(balances.FieldByName("BNBA013")),
-        BNBA015(balances.FieldByName("BNBA015")),
-        BNBA017(balances.FieldByName("BNBA017")),
-        BNBA018(balances.FieldByName("BNBA018")),
-        BNBA019(balances.FieldByName("BNBA019")),
-        BNBA023(balances.FieldByName("BNBA023")) {}
-
-  // The current row.
-  BalanceRow Read() const {
-    BalanceRow row;
-    row.AMOUNTBB = AMOUNTBB.AsFloat();
-    row.AMOUNTYB = AMOUNTYB.AsFloat();
-    row.NUM = NUM.AsFloat();
-    row.NFA001 = NFA001.AsString();
-    row.NFA004 = NFA004.AsString();
-    row.NFA005 = NFA005.AsString();
-    row.NFA006 = NFA006.AsString();
-    row.NFA007 = NFA007.AsString();
-    row.NFA008 = NFA008.AsString();
-    row.NFA009 = NFA009.AsString();
-    row.ANBA008 = ANBA008.AsInteger();
-    row.ANBA015 = ANBA015.AsString();
-    row.BNBA001 = BNBA001.AsString();
-    row.BNBA012 = BNBA012.AsString();
-    row.BNBA013 = BNBA013.AsString();
-    row.BNBA015 = BNBA015.AsString();
-    row.BNBA017 = BNBA017.AsString();
-    row.BNBA018 = BNBA018.AsString();
-    row.BNBA019 = BNBA019.AsString();
-    row.BNBA023 = BNBA023.AsString();
-    return row;
+// Writes one working line; the first insert names why the working table may be missing.
+void InsertWorkLine(host::TurDECoder& decoder, const WorkLine& line,
+                    const std::string& workTableError, bool first) {
+  const host::NamedRow row = Named(line);
+  if (!first || workTableError.empty()) return decoder.ExecuteSQL(data::kInsertWorkLine, &row);
+  try {
+    decoder.ExecuteSQL(data::kInsertWorkLine, &row);
+  } catch (const host::DbError& error) {
+    throw host::DbError(std::string(error.what()) +
+                            "; the working table #TMPNDB could not be made: " + workTableError,
+                        error.state());
   }
+}
 
-  const host::TField &AMOUNTBB, &AMOUNTYB, &NUM, &NFA001, &NFA004, &NFA005, &NFA006, &NFA007,
-      &NFA008, &NFA009, &ANBA008, &ANBA015, &BNBA001, &BNBA012, &BNBA013, &BNBA015, &BNBA017,
-      &BNBA018, &BNBA019, &BNBA023;
-};
-
-// Two working lines per balance row; returns the sum of their local amounts.
-double WriteWorkLines(TfrmVOLda28& form, host::TDataSet& balances, const std::string& type,
-                      const std::string& number) {
-  const LineOptions options = ReadLineOptions(form);
+// Two working lines per balance row; returns the sum of the P&L lines' local amounts.
+host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardRequest& request,
+                             host::TDataSet& balances, int first, int end,
+                             const std::string& number, const std::string& workTableError) {
+  const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
   int lineNumber = 1;
-  double total = 0;
-  const BalanceFields fields(balances);
-  for (balances.First(); !balances.Eof(); balances.Next()) {
-    const BalanceRow row = fields.Read();
+  host::Decimal total;
+  const BalanceReader reader(balances);
+  balances.MoveTo(first);
+  for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
+    const BalanceRow row = reader.Read();
     // Against the normal balance direction, anything but 1 or -1 would give lines without a
     // direction or with multiplied amounts.
     if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
       throw host::HostError("Account " + row.NFA001 +
                             " has no normal balance direction to carry its balance against: "
                             "NBA008 is '" +
-                            fields.ANBA008.AsString() + "', not 1 or -1; no voucher was made");
-    const WorkLine profitAndLoss = BuildProfitAndLossLine(row, options, lineNumber, type, number);
-    const host::ParamRow first = ToParamRow(profitAndLoss);
-    form.DECoder().ExecuteSQL(data::kInsertWorkLine, &first);
-    const host::ParamRow second = ToParamRow(BuildCounterLine(profitAndLoss, row, options));
-    form.DECoder().ExecuteSQL(data::kInsertWorkLine, &second);
+                            row.ANBA008Text + "', not 1 or -1; no voucher was made");
+    const WorkLine profitAndLoss =
+        BuildProfitAndLossLine(row, options, lineNumber, request.voucherType, number);
+    InsertWorkLine(decoder, profitAndLoss, workTableError, lineNumber == 1);
+    InsertWorkLine(decoder, BuildCounterLine(profitAndLoss, row, options), workTableError, false);
     total += profitAndLoss.NDB010;
     lineNumber += 2;
   }
-  // A sum of cent amounts, without the binary noise of adding doubles.
-  return host::FourOutFiveIn(total, 2);
+  return total;
 }
 
+struct LineTotals {
+  host::Decimal debit, credit;
+  int count = 0;
+};
+
 // The voucher's working lines read back grouped, numbered again from 001, debit lines first.
-void WriteVoucherLines(TfrmVOLda28& form, const std::string& type, const std::string& number) {
-  host::TurADOQueryView* lines = form.DECoder().DoMyQuery({data::kSelectWorkLines, {type, number}});
-  if (lines->IsEmpty()) return;
+LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
+                             const std::string& number) {
+  LineTotals totals;
+  host::TurADOQueryView* lines = decoder.DoMyQuery({data::kSelectWorkLines, {type, number}});
+  if (lines->IsEmpty()) return totals;
   // Found by name once; each line then reads them directly.
   const host::TDataSet& l = *lines;
   const host::TField &account = l.FieldByName("NDB005"), &direction = l.FieldByName("NDB006"),
@@ -162,49 +130,55 @@ void WriteVoucherLines(TfrmVOLda28& form, const std::string& type, const std::st
                      &supplier = l.FieldByName("NDB013"), &quantity = l.FieldByName("NDB014"),
                      &price = l.FieldByName("NDB015"), &project = l.FieldByName("NDB016"),
                      &employee = l.FieldByName("NDB027");
-  int lineNumber = 1;
-  for (lines->First(); !lines->Eof(); lines->Next(), ++lineNumber) {
-    const host::ParamRow row = {type,
-                                number,
-                                LineNumberText(lineNumber),
-                                std::string(data::kSummary),
-                                account.AsString(),
-                                direction.AsInteger(),
-                                currency.AsString(),
-                                rate.AsFloat(),
-                                foreign.AsFloat(),
-                                local.AsFloat(),
-                                department.AsString(),
-                                customer.AsString(),
-                                supplier.AsString(),
-                                quantity.AsFloat(),
-                                price.AsFloat(),
-                                project.AsString(),
-                                std::string(),
-                                std::string(),
-                                std::string("F"),
-                                std::string("R"),
-                                std::string(),
-                                std::string(),
-                                employee.AsString()};
-    form.DECoder().ExecuteSQL(data::kInsertVoucherLine, &row);
+  VoucherLineRow row;
+  row.NDB001 = type;
+  row.NDB002 = number;
+  row.NDB004 = data::kSummary;
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    row.NDB003 = LineNumberText(++totals.count);
+    row.NDB005 = account.AsString();
+    row.NDB006 = direction.AsInteger();
+    row.NDB007 = currency.AsString();
+    row.NDB008 = DecimalOf(rate);
+    row.NDB009 = DecimalOf(foreign);
+    row.NDB010 = DecimalOf(local);
+    row.NDB011 = department.AsString();
+    row.NDB012 = customer.AsString();
+    row.NDB013 = supplier.AsString();
+    row.NDB014 = DecimalOf(quantity);
+    row.NDB015 = DecimalOf(price);
+    row.NDB016 = project.AsString();
+    row.NDB027 = employee.AsString();
+    const host::NamedRow named = Named(row);
+    decoder.ExecuteSQL(data::kInsertVoucherLine, &named);
+    (row.NDB006 > 0 ? totals.debit : totals.credit) += row.NDB010;
   }
+  return totals;
 }
 
 }  // namespace
 
-BalanceRow ReadBalanceRow(const host::TDataSet& balances) { return BalanceFields(balances).Read(); }
-
-PostedVoucher PostVoucher(TfrmVOLda28& form, host::TDataSet& balances) {
+PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& request,
+                          host::TDataSet& balances, int first, int end,
+                          const std::string& workTableError) {
   PostedVoucher voucher;
-  voucher.type = form.cboVoucherType->GetValue();
-  voucher.date = form.edDate->Text();
-  voucher.number = InsertHeader(form, voucher.type, voucher.date);
-  voucher.total = WriteWorkLines(form, balances, voucher.type, voucher.number);
-  WriteVoucherLines(form, voucher.type, voucher.number);
-  const host::ParamRow totals = {voucher.total, voucher.total, std::string("R"), voucher.type,
-                                 voucher.number};
-  form.DECoder().ExecuteSQL(data::kUpdateTotals, &totals);
+  voucher.type = request.voucherType;
+  voucher.typeName = request.voucherTypeName;
+  voucher.date = request.voucherDate;
+  voucher.number = InsertHeader(decoder, request);
+  const host::Decimal total =
+      WriteWorkLines(decoder, request, balances, first, end, voucher.number, workTableError);
+  const LineTotals lines = WriteVoucherLines(decoder, voucher.type, voucher.number);
+  TotalsRow totals;
+  totals.NDA007 = total;
+  totals.NDA008 = total;
+  totals.NDA001 = voucher.type;
+  totals.NDA002 = voucher.number;
+  const host::NamedRow row = Named(totals);
+  decoder.ExecuteSQL(data::kUpdateTotals, &row);
+  voucher.debitTotal = lines.debit;
+  voucher.creditTotal = lines.credit;
+  voucher.lineCount = lines.count;
   return voucher;
 }
 

@@ -4,25 +4,18 @@
 // transaction; any error leaves it to the caller to roll back.
 #include <string>
 
-#include "generation/LineRules.h"
+#include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardRequest.h"
 #include "host/DataSet.h"
+#include "host/TurDECoder.h"
 
 namespace volda28 {
 
-class TfrmVOLda28;
-
-struct PostedVoucher {
-  std::string type;
-  std::string number;
-  std::string date;
-  double total = 0;  // sum of the P&L lines' local amounts
-};
-
-// Posts the voucher of `balances` (at least one row) with the voucher type, date and
-// direction option that the form's page two holds.
-PostedVoucher PostVoucher(TfrmVOLda28& form, host::TDataSet& balances);
-
-// The balance query's current row.
-BalanceRow ReadBalanceRow(const host::TDataSet& balances);
+// Posts the voucher of the balance rows from `first` up to `end` (at least one) of
+// `balances`. `workTableError` is what the working table's creation reported, empty when it
+// was made.
+PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& request,
+                          host::TDataSet& balances, int first, int end,
+                          const std::string& workTableError);
 
 }  // namespace volda28

@@ -7,28 +7,31 @@
 
 namespace volda28 {
 
-int ParseNumberingMode(const std::string& modeText) {
+NumberingMode ParseNumberingMode(const std::string& modeText) {
   int mode = 0;
   if (!host::TryParseInt(modeText, mode))
     throw host::HostError("Voucher type has no valid numbering mode: '" + modeText + "'");
-  return mode;
+  return static_cast<NumberingMode>(mode);
 }
 
-std::string VoucherNumberStem(int mode, const std::string& prefix, const std::string& date) {
+std::string VoucherNumberStem(NumberingMode mode, const std::string& prefix,
+                              const std::string& date) {
   switch (mode) {
-    case 2:
+    case NumberingMode::kByMonth:
       return date.substr(0, 6);
-    case 3:
+    case NumberingMode::kByYear:
       return date.substr(0, 4);
-    case 4:
+    case NumberingMode::kPrefixByDate:
       return prefix + date;
-    case 5:
+    case NumberingMode::kPrefixByMonth:
       return prefix + date.substr(0, 6);
-    case 6:
+    case NumberingMode::kPrefixByYear:
       return prefix + date.substr(0, 4);
-    default:
-      return date;
+    case NumberingMode::kByDate:
+    case NumberingMode::kManual:
+      break;
   }
+  return date;
 }
 
 std::string StemLikePattern(const std::string& stem) {

@@ -5,13 +5,25 @@
 
 namespace volda28 {
 
-// The numbering mode of a voucher type (NUA006) as a whole number; raises HostError when the
-// text is not one (the empty text included).
-int ParseNumberingMode(const std::string& modeText);
+// How a voucher type (NUA006) numbers its vouchers: the stem that comes before the running
+// number. Codes that name none of these (1, or 8 and up) number by the whole date.
+enum class NumberingMode : int {
+  kByDate = 1,         // "YYYYMMDD"
+  kByMonth = 2,        // "YYYYMM"
+  kByYear = 3,         // "YYYY"
+  kPrefixByDate = 4,   // prefix + "YYYYMMDD"
+  kPrefixByMonth = 5,  // prefix + "YYYYMM"
+  kPrefixByYear = 6,   // prefix + "YYYY"
+  kManual = 7,         // numbered by hand; the stem is the whole date
+};
 
-// Mode 2: "YYYYMM"; 3: "YYYY"; 4, 5, 6: the prefix followed by the whole date, "YYYYMM" or
-// "YYYY"; every other mode (manual numbering 7 included): the whole date.
-std::string VoucherNumberStem(int mode, const std::string& prefix, const std::string& date);
+// The numbering mode of a voucher type (NUA006); raises HostError when the text is not a whole
+// number (the empty text included).
+NumberingMode ParseNumberingMode(const std::string& modeText);
+
+// The stem of a voucher number under `mode` for the voucher date and the type's prefix.
+std::string VoucherNumberStem(NumberingMode mode, const std::string& prefix,
+                              const std::string& date);
 
 // The LIKE pattern of every number under `stem`: the stem with \ % _ [ escaped by \ (the
 // statement declares escape '\'), followed by "%".

@@ -48,7 +48,11 @@ class VOLHOST_API TurDateEdit : public QWidget, public TextControl {
   Q_OBJECT
  public:
   explicit TurDateEdit(QWidget* parent = nullptr);
+  // The date "YYYYMMDD" once all eight digits are in; the empty text while the date is typed
+  // only in part.
   std::string Text() const override;
+  // The digits typed so far, a partial date included, for a message that names them.
+  std::string EnteredText() const;
   void SetText(const std::string& text) override;
   void SetBorderColor(const QColor& color);
   // The field's own label, a sub-control shown on its left.
@@ -93,7 +97,7 @@ class VOLHOST_API TurPageControl : public QTabWidget {
   void SetTabVisible(int index, bool visible);
 };
 
-// The InfoPower map-list combo box: each item is "shown<TAB>value"; it shows the shown part
+// Our map-list combo box: each item is "shown<TAB>value"; it shows the shown part
 // of the selected item and GetValue() gives its value part.
 class VOLHOST_API TwwDBComboBox : public QComboBox, public TextControl {
   Q_OBJECT

@@ -66,7 +66,12 @@ TurDateEdit::TurDateEdit(QWidget* parent)
   });
 }
 
-std::string TurDateEdit::Text() const { return DigitsOf(edit_->text()); }
+std::string TurDateEdit::Text() const {
+  std::string digits = DigitsOf(edit_->text());
+  return digits.size() == 8 ? digits : std::string();
+}
+
+std::string TurDateEdit::EnteredText() const { return DigitsOf(edit_->text()); }
 
 void TurDateEdit::SetText(const std::string& text) {
   // The editor's mask places the separators; give it the digits with them in place.

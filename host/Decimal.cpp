@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <cstdlib>
 
 #include "host/Errors.h"
 
@@ -10,100 +10,130 @@ namespace host {
 
 namespace {
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+using Wide = __int128;
 
-[[noreturn]] void NotANumber(std::string_view text) {
-  throw HostError("Not a decimal number: '" + std::string(text) + "'");
+[[noreturn]] void Overflow(const std::string& what) {
+  throw HostError("The amount " + what + " does not fit an exact decimal of four places");
 }
 
-[[noreturn]] void TooLarge(const std::string& what) {
-  throw HostError("Decimal value too large: " + what);
+std::int64_t Narrow(Wide value, const std::string& what) {
+  if (value > INT64_MAX || value < INT64_MIN) Overflow(what);
+  return static_cast<std::int64_t>(value);
 }
 
-std::int64_t Checked(std::int64_t a, std::int64_t b, bool add) {
-  std::int64_t out = 0;
-  if (add ? __builtin_add_overflow(a, b, &out) : __builtin_sub_overflow(a, b, &out))
-    TooLarge(std::to_string(a) + (add ? " + " : " - ") + std::to_string(b) + " units");
-  return out;
+Wide PowerOfTen(int exponent) {
+  Wide power = 1;
+  for (int i = 0; i < exponent; ++i) power *= 10;
+  return power;
+}
+
+// `value` / `divisor` (divisor > 0), a remainder of half the divisor or more rounding the
+// magnitude up.
+Wide DivideHalfAway(Wide value, Wide divisor) {
+  const bool negative = value < 0;
+  const Wide magnitude = negative ? -value : value;
+  Wide quotient = magnitude / divisor;
+  if ((magnitude % divisor) * 2 >= divisor) ++quotient;
+  return negative ? -quotient : quotient;
 }
 
 }  // namespace
 
 Decimal Decimal::Parse(std::string_view text) {
-  std::size_t i = 0;
+  const std::string shown(text);
+  std::size_t pos = 0;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::int64_t units = 0;
-  int places = -1;  // digits seen after the point; -1 before it
-  bool digits = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+  Wide whole = 0;
+  int wholeDigits = 0;
+  for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++wholeDigits) {
+    whole = whole * 10 + (text[pos] - '0');
+    if (whole > Wide{INT64_MAX}) Overflow(shown);
+  }
+  Wide fraction = 0;
+  int places = 0;
   bool roundUp = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && places < 0) {
-      places = 0;
-      continue;
+  if (pos < text.size() && text[pos] == '.') {
+    for (++pos; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++places) {
+      if (places < kScale)
+        fraction = fraction * 10 + (text[pos] - '0');
+      else if (places == kScale)
+        roundUp = text[pos] >= '5';
     }
-    if (c < '0' || c > '9') NotANumber(text);
-    digits = true;
-    if (places >= kScale) {
-      // The first dropped place decides the rounding, away from zero.
-      if (places == kScale) roundUp = c >= '5';
-      ++places;
-      continue;
-    }
-    if (units > (kMax - 9) / 10) TooLarge(std::string(text));
-    units = units * 10 + (c - '0');
-    if (places >= 0) ++places;
   }
-  if (!digits) NotANumber(text);
-  for (int p = std::max(places, 0); p < kScale; ++p) {
-    if (units > kMax / 10) TooLarge(std::string(text));
-    units *= 10;
-  }
-  if (roundUp) units = Checked(units, 1, true);
-  return FromUnits(negative ? -units : units);
+  if (pos != text.size() || (wholeDigits == 0 && places == 0))
+    throw HostError("Not a decimal number: '" + shown + "'");
+  for (int p = std::min(places, kScale); p < kScale; ++p) fraction *= 10;
+  Wide units = whole * kUnit + fraction + (roundUp ? 1 : 0);
+  return FromUnits(Narrow(negative ? -units : units, shown));
 }
 
 Decimal Decimal::FromDouble(double value) {
-  if (!std::isfinite(value)) throw HostError("Not a decimal number: " + std::to_string(value));
+  if (!std::isfinite(value)) throw HostError("Not a finite number: " + std::to_string(value));
   char buffer[400];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (error != std::errc()) TooLarge(std::to_string(value));
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
   return Parse(std::string_view(buffer, end - buffer));
 }
 
 std::string Decimal::ToString() const {
   const bool negative = units_ < 0;
-  // The magnitude of the most negative value does not fit a signed 64-bit number.
-  const std::uint64_t magnitude =
-      negative ? std::uint64_t(0) - static_cast<std::uint64_t>(units_) : units_;
-  std::string whole = std::to_string(magnitude / kUnit);
-  std::string fraction = std::to_string(magnitude % kUnit);
-  fraction.insert(0, kScale - fraction.size(), '0');
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = (negative ? "-" : "") + whole;
-  if (!fraction.empty()) text += "." + fraction;
-  return text;
+  // Through the wide type, so that the smallest value has a magnitude too.
+  const Wide magnitude = negative ? -Wide{units_} : Wide{units_};
+  std::string text = std::to_string(static_cast<std::uint64_t>(magnitude / kUnit));
+  int fraction = static_cast<int>(magnitude % kUnit);
+  if (fraction != 0) {
+    std::string places = std::to_string(fraction + kUnit).substr(1);
+    while (places.back() == '0') places.pop_back();
+    text += "." + places;
+  }
+  return negative ? "-" + text : text;
 }
 
-Decimal Decimal::operator-() const { return FromUnits(Checked(0, units_, false)); }
+Decimal Decimal::Round(int decimals) const {
+  if (decimals >= kScale) return *this;
+  if (decimals < 0) decimals = 0;
+  const Wide step = PowerOfTen(kScale - decimals);
+  return FromUnits(Narrow(DivideHalfAway(units_, step) * step, ToString()));
+}
+
+Decimal Decimal::DivideRounded(Decimal dividend, Decimal divisor, int decimals) {
+  if (divisor.units_ == 0) return Decimal();
+  if (decimals < 0) decimals = 0;
+  // Places beyond what a wide number holds cannot change a rounding to four.
+  if (decimals > 18) decimals = 18;
+  // The quotient in units of 10^-decimals, then in units of 10^-4.
+  Wide numerator = Wide{dividend.units_} * PowerOfTen(decimals);
+  Wide denominator = Wide{divisor.units_};
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  const Wide atPlaces = DivideHalfAway(numerator, denominator);
+  const Wide units = decimals >= kScale ? DivideHalfAway(atPlaces, PowerOfTen(decimals - kScale))
+                                        : atPlaces * PowerOfTen(kScale - decimals);
+  return FromUnits(Narrow(units, dividend.ToString() + " / " + divisor.ToString()));
+}
+
+Decimal Decimal::operator-() const {
+  if (units_ == INT64_MIN) Overflow(ToString());
+  return FromUnits(-units_);
+}
 
 Decimal& Decimal::operator+=(Decimal other) {
-  units_ = Checked(units_, other.units_, true);
+  if (__builtin_add_overflow(units_, other.units_, &units_)) Overflow("sum");
   return *this;
 }
 
 Decimal& Decimal::operator-=(Decimal other) {
-  units_ = Checked(units_, other.units_, false);
+  if (__builtin_sub_overflow(units_, other.units_, &units_)) Overflow("difference");
   return *this;
 }
 
 Decimal operator*(Decimal a, int factor) {
-  std::int64_t out = 0;
-  if (__builtin_mul_overflow(a.units_, std::int64_t{factor}, &out))
-    TooLarge(a.ToString() + " * " + std::to_string(factor));
-  return Decimal::FromUnits(out);
+  std::int64_t units = 0;
+  if (__builtin_mul_overflow(a.units_, std::int64_t{factor}, &units)) Overflow(a.ToString());
+  return Decimal::FromUnits(units);
 }
 
 }  // namespace host

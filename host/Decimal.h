@@ -1,9 +1,10 @@
 #pragma once
 // Exact money: a decimal with four places, as NUMERIC(14,4) holds it, kept as a whole number of
-// ten-thousandths. Sums and sign changes are exact; the only rounding is in the conversions
-// from outside values, each stated where it happens.
+// ten-thousandths. Sums and sign changes are exact; the only rounding is Round (a 5 rounds
+// away from zero) and the conversions from outside values, each stated where it happens.
 #include <compare>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ class VOLHOST_API Decimal {
   constexpr Decimal() = default;
   // A whole number.
   constexpr Decimal(int whole) : units_(std::int64_t{whole} * kUnit) {}  // NOLINT: 0 is money
+  // A double is converted only by FromDouble, where the rounding is stated.
+  Decimal(double) = delete;
 
   static constexpr Decimal FromUnits(std::int64_t units) {
     Decimal d;
@@ -38,6 +41,12 @@ class VOLHOST_API Decimal {
   // The shortest text: "1234.56", "-3", "0".
   std::string ToString() const;
 
+  // Rounded to `decimals` places (0 to 4), a 5 rounding away from zero.
+  Decimal Round(int decimals) const;
+  // `dividend` / `divisor` rounded to `decimals` places, a 5 away from zero; places beyond the
+  // fourth are then rounded to four as a NUMERIC(…,4) column would. 0 for a zero divisor.
+  static Decimal DivideRounded(Decimal dividend, Decimal divisor, int decimals);
+
   bool IsZero() const { return units_ == 0; }
   int Sign() const { return (units_ > 0) - (units_ < 0); }
   Decimal Abs() const { return units_ < 0 ? -*this : *this; }
@@ -55,5 +64,9 @@ class VOLHOST_API Decimal {
  private:
   std::int64_t units_ = 0;
 };
+
+inline std::ostream& operator<<(std::ostream& out, Decimal value) {
+  return out << value.ToString();
+}
 
 }  // namespace host

@@ -59,7 +59,7 @@ class VOLHOST_API TfrmRadical : public QDialog {
   QVBoxLayout* ClientLayout() const { return clientLayout_; }
   QStatusBar* StatusBar = nullptr;
 
-  // A one-byte member of the base form; the plug-in sets it to 0 after BeforeStart.
+  // The host framework owns its meaning; the plug-in only sets it to 0 in BeforeStart.
   unsigned char FStartState = 1;
 
   // Runs an event handler at the event-loop edge: the silent abort ends it quietly, any other
@@ -107,7 +107,7 @@ class VOLHOST_API TfrmBatch : public TfrmRadical {
 
   // The batch frame's main query, executed by Go.
   std::string MainSQL;
-  // An integer member of the batch frame; the plug-in sets it to 0 before Go.
+  // The host framework owns its meaning; the plug-in only sets it to 0 before Go.
   int FBatchState = 0;
   // Rows of the main query done in the current batch run.
   int BatchRowsDone() const { return rowsDone_; }

@@ -65,6 +65,8 @@ std::string RoundDecimalText(const std::string& decimalText, int decimals) {
   return out;
 }
 
+Decimal FourOutFiveIn(Decimal value, int decimals) { return value.Round(decimals); }
+
 double FourOutFiveIn(double value, int decimals) {
   if (!std::isfinite(value)) return value;
   std::string rounded = RoundDecimalText(ShortestFixed(value), decimals);

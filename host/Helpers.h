@@ -2,6 +2,7 @@
 // Numeric, text and date helpers of the host framework.
 #include <string>
 
+#include "host/Decimal.h"
 #include "host/Export.h"
 #include "host/Values.h"
 
@@ -19,6 +20,9 @@ inline std::string IIf(bool condition, const char* whenTrue, const char* whenFal
 // text, so 1234.565 is 1234.565 and not 1234.5649999...) rounded to `decimals` places, a 5
 // rounding away from zero. 1234.565 -> 1234.57, -2.5 -> -3 (0 decimals).
 VOLHOST_API double FourOutFiveIn(double value, int decimals);
+
+// The same rounding on an exact decimal.
+VOLHOST_API Decimal FourOutFiveIn(Decimal value, int decimals);
 
 // The same rounding on a decimal text, giving a decimal text ("-0" comes out as "0").
 VOLHOST_API std::string RoundDecimalText(const std::string& decimalText, int decimals);

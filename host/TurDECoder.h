@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/Export.h"
+#include "host/NamedRow.h"
 #include "host/Values.h"
 
 class QWidget;
@@ -27,8 +28,9 @@ class VOLHOST_API TurDECoder {
 
   // Runs a SELECT and returns its result packet for TurADODataSet::LoadFromString.
   virtual std::string GetSQLData(const SqlStatement& select, int flag) = 0;
-  // Runs a statement on the host's connection, values bound by position; raises on failure.
-  virtual void ExecuteSQL(const std::string& statement, const ParamRow* params = nullptr) = 0;
+  // Runs a statement on the host's connection, the row's values bound to its placeholders by
+  // name; raises on failure.
+  virtual void ExecuteSQL(const std::string& statement, const NamedRow* row = nullptr) = 0;
   // Runs a SELECT and returns an open dataset that stays the host's: the plug-in never
   // frees it. It stays valid until the form closes.
   virtual TurADOQueryView* DoMyQuery(const SqlStatement& select) = 0;

@@ -5,10 +5,13 @@
 #include <variant>
 #include <vector>
 
+#include "host/Decimal.h"
+
 namespace host {
 
-// One value of a parameter row. An empty std::string is an empty text, never NULL.
-using ParamValue = std::variant<std::string, int, double>;
+// One value of a parameter row. An empty std::string is an empty text, never NULL; money and
+// quantities travel as exact decimals.
+using ParamValue = std::variant<std::string, int, double, Decimal>;
 
 // Values bound by position to the ":NAME" placeholders of a statement.
 using ParamRow = std::vector<ParamValue>;

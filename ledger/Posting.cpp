@@ -38,10 +38,6 @@ struct BalanceAmounts {
   double quantityDebit = 0, quantityCredit = 0;
 };
 
-// Money as the parameter row takes it: the double nearest the exact value, which a
-// NUMERIC(14,4) column stores as that value again.
-host::ParamValue Bound(host::Decimal value) { return value.ToDouble(); }
-
 std::string Describe(const BalanceKey& key, const std::string& periodKey) {
   auto code = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
   return "account " + key.account + " in " + periodKey + " (currency " + code(key.currency) +
@@ -140,9 +136,8 @@ bool ApplyChange(host::Gateway& gateway, const BalanceKey& key, const Period& pe
   after.foreignCredit += change.foreignCredit;
   after.quantityDebit += change.quantityDebit;
   after.quantityCredit += change.quantityCredit;
-  const host::ParamRow amounts{Bound(after.debit),        Bound(after.credit),
-                               Bound(after.foreignDebit), Bound(after.foreignCredit),
-                               after.quantityDebit,       after.quantityCredit};
+  const host::ParamRow amounts{after.debit,         after.credit,         after.foreignDebit,
+                               after.foreignCredit, after.quantityDebit, after.quantityCredit};
   host::ParamRow values;
   if (present) {
     values = amounts;

@@ -5,6 +5,7 @@
 
 #include "data/Names.h"
 #include "data/Statements.h"
+#include "generation/RequestCheck.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
 #include "plugin/FrmVOLda28.h"
@@ -75,11 +76,12 @@ bool TfrmVOLda28::BeforeStart() {
   UpdateButtons();
 
   if (!FParent.empty()) {
-    // A calling module hands over the voucher date; a text that cannot be one must not reach
-    // the ledger as a voucher date. From six characters on it names a month and would become
-    // the voucher's date; shorter texts stand for what they hold and name no period.
-    if (FParamValue1.size() >= 6 && !host::IsCalendarDate(FParamValue1))
-      throw host::HostError("The voucher date received is not a calendar date: " + FParamValue1);
+    // A calling module hands over the voucher date; one that is no date is refused before
+    // anything is written.
+    CarryForwardRequest received;
+    received.way = Way::kUnattended;
+    received.voucherDate = FParamValue1;
+    CheckRequest(received, decoder, edDate->EditLabel()->text().toStdString());
     txtMonth->SetText(FParamValue1.substr(0, 4) + ledger(data::kMonthSeparator) +
                       (FParamValue1.size() > 4 ? FParamValue1.substr(4, 2) : std::string()));
     edDate->SetText(FParamValue1);

@@ -2,12 +2,14 @@
 // The carry-forward form: a two-page wizard in front of the period profit-and-loss
 // carry-forward, also started unattended by a calling module with a voucher date.
 //
-// Its methods live with the job they do: start-up and close in plugin/, the generation in
-// generation/, the pages, checks and account list in wizard/.
+// Its methods are adapters: they read the controls, call the carry-forward core of generation/
+// or the page logic of wizard/, and show what came back.
 #include <QLabel>
 #include <QPushButton>
 #include <string>
 
+#include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardRequest.h"
 #include "host/Connection.h"
 #include "host/Controls.h"
 #include "host/Forms.h"
@@ -54,6 +56,9 @@ class TfrmVOLda28 : public host::TfrmBatch {
   std::string GetNewVoucherNo(const std::string& tableName, const std::string& numberColumn,
                               const std::string& numberingMode, const std::string& prefix,
                               const std::string& voucherDate, const std::string& voucherType);
+
+  // What the last generation of this form did.
+  const CarryForwardOutcome& LastOutcome() const { return FLastOutcome; }
 
   // Controls. Bottom bar and its buttons.
   QWidget* pnlBar = nullptr;
@@ -102,12 +107,16 @@ class TfrmVOLda28 : public host::TfrmBatch {
  private:
   void BuildLayout();
   void BuildAccountList();  // fields and grid of the account list
+  // The request that page two (or the start of an unattended run) holds, read from the
+  // controls.
+  CarryForwardRequest ReadRequest() const;
+  // Shows what a generation did, as the way in asks for.
+  void ReportOutcome(const CarryForwardOutcome& outcome, Way way);
   // Detaches the account list's events from the form before the form's bases go: hiding the
   // dialog on destruction repaints the grid.
   host::ScopedAction FDetachAccountList;
 
   // Private fields, in declaration order.
- public:
   std::string FVoucherType;
   std::string FVoucherNo;
   std::string FVoucherDate;
@@ -116,6 +125,9 @@ class TfrmVOLda28 : public host::TfrmBatch {
   std::string FDefaultVoucherType;
   std::string FVoucherPeriod;
   bool FWorkTableReady = false;
+  // Why the working table could not be made; the first working-line insert names it.
+  std::string FWorkTableError;
+  CarryForwardOutcome FLastOutcome;
 };
 
 // The form factory handed to the host.

@@ -1,37 +1,58 @@
 #include "runtime/MessageCatalog.h"
 
+#include <fstream>
 #include <map>
+#include <mutex>
 
-#include "data/MessageCodes.h"
+#include "host/Errors.h"
 
 namespace runtime {
 
 namespace {
 
-const std::map<std::string, std::string>& Catalog() {
-  static const std::map<std::string, std::string> catalog = {
-      {data::kMsgNotSet, "%s未设置，请先设置。"},
-      {data::kMsgNothingToTransfer, "没有需要结转的损益科目余额。"},
-      {data::kMsgVoucherMade, "凭证 %s 已生成。"},
-      {data::kMsgTooManyBalanceRows,
-       "损益科目余额共 %s 行，超过一张凭证可容纳的 %s 行，不能生成凭证。"},
-      {data::kMsgNoAccounts, "没有参与结转的损益科目，不能进行下一步。"},
-      {data::kMsgDateBeforeClosed, "%s"},
-      {data::kMsgRequired, "%s不能为空。"},
-  };
+struct Catalog {
+  std::mutex mutex;
+  std::map<std::string, std::string> texts;
+};
+
+Catalog& Messages() {
+  static Catalog catalog;
   return catalog;
 }
 
 }  // namespace
 
+void LoadMessageCatalog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw host::HostError("Cannot read the message catalogue " + path);
+  std::map<std::string, std::string> read;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    if (tab == 0 || tab == std::string::npos)
+      throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " + path +
+                            " is not a code, a tab and a text");
+    read[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
+  for (auto& [code, text] : read) catalog.texts[code] = std::move(text);
+}
+
 std::string MessagePattern(const std::string& code) {
-  auto it = Catalog().find(code);
-  return it == Catalog().end() ? std::string() : it->second;
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
+  auto it = catalog.texts.find(code);
+  return it == catalog.texts.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> KnownMessageCodes() {
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
   std::vector<std::string> codes;
-  for (const auto& [code, pattern] : Catalog()) codes.push_back(code);
+  for (const auto& [code, pattern] : catalog.texts) codes.push_back(code);
   return codes;
 }
 

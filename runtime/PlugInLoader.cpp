@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/Errors.h"
+#include "runtime/MessageCatalog.h"
 #include "runtime/Session.h"
 
 namespace runtime {
@@ -91,6 +92,10 @@ int RunModule(const std::string& module, Session& session, const std::string& pa
     throw host::HostError(std::string("Module ") + module + " (" + path + ") has no symbol " +
                           kStartPlugSymbol + ": " + detail);
   }
+  // The module's coded messages sit beside it.
+  const auto catalogue = std::filesystem::path(path).parent_path() / (module + ".messages");
+  std::error_code error;
+  if (std::filesystem::is_regular_file(catalogue, error)) LoadMessageCatalog(catalogue.string());
   auto start = reinterpret_cast<StartPlugFunction>(symbol);
   return start(session.handle(), text.data());
 }

@@ -23,8 +23,9 @@ VOLHOST_API std::vector<std::string> PlugInSearchPath();
 VOLHOST_API std::vector<unsigned char> LengthPrefixedText(const std::string& text);
 
 // Loads lib<module>.so and calls its StartPlug with the session's handle and `paramText`;
-// returns what StartPlug returns. A missing library or symbol raises HostError naming it.
-// The library stays loaded for the life of the process.
+// returns what StartPlug returns. The module's message catalogue, <module>.messages in the
+// same directory, is read first when there is one. A missing library or symbol raises HostError
+// naming it. The library stays loaded for the life of the process.
 VOLHOST_API int RunModule(const std::string& module, Session& session,
                           const std::string& paramText);
 

@@ -76,8 +76,8 @@ std::string Session::GetSQLData(const host::SqlStatement& select, int) {
   return host::EncodeResultPacket(*cursor);
 }
 
-void Session::ExecuteSQL(const std::string& statement, const host::ParamRow* params) {
-  gateway_->execute(statement, params ? *params : host::ParamRow{});
+void Session::ExecuteSQL(const std::string& statement, const host::NamedRow* row) {
+  gateway_->execute(statement, row ? host::BindByName(statement, *row) : host::ParamRow{});
 }
 
 host::TurADOQueryView* Session::DoMyQuery(const host::SqlStatement& select) {

@@ -75,7 +75,7 @@ class VOLHOST_API Session : public host::HostSession {
   std::string GetInfo(int node, const std::string& key) override;
   std::string GetReceiveValue(const std::string& name) override;
   std::string GetSQLData(const host::SqlStatement& select, int flag) override;
-  void ExecuteSQL(const std::string& statement, const host::ParamRow* params = nullptr) override;
+  void ExecuteSQL(const std::string& statement, const host::NamedRow* row = nullptr) override;
   host::TurADOQueryView* DoMyQuery(const host::SqlStatement& select) override;
   std::string OpenValidate(const std::string& table, const std::string& id,
                            const host::TextList& values, const host::TextList& fields,

@@ -323,6 +323,13 @@ void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
       values.integers[k] = *integer;
       rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0,
                             &values.integers[k], 0, &values.lengths[k]);
+    } else if (auto exact = std::get_if<host::Decimal>(&value)) {
+      // Exact to the server: its decimal text, which the server reads as a NUMERIC.
+      values.texts[k] = exact->ToString();
+      values.lengths[k] = static_cast<SQLLEN>(values.texts[k].size());
+      rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, 19,
+                            host::Decimal::kScale, const_cast<char*>(values.texts[k].data()),
+                            values.lengths[k], &values.lengths[k]);
     } else {
       values.reals[k] = std::get<double>(value);
       rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,

@@ -186,6 +186,8 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translati
                              SQLITE_TRANSIENT);
     else if (auto number = std::get_if<int>(&value))
       rc = sqlite3_bind_int(stmt, index, *number);
+    else if (auto exact = std::get_if<host::Decimal>(&value))
+      rc = sqlite3_bind_double(stmt, index, exact->ToDouble());
     else
       rc = sqlite3_bind_double(stmt, index, std::get<double>(value));
     if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);

@@ -103,6 +103,16 @@ host::ParamValue ToDecimal(const host::ParamValue& value, const ColumnType& type
   return ParseDouble(rounded);
 }
 
+host::ParamValue ExactToDecimal(const host::Decimal& value, const ColumnType& type,
+                                const std::string& name) {
+  const host::Decimal rounded = value.Round(type.scale);
+  const std::string text = rounded.ToString();
+  if (IntegerDigits(text) > static_cast<std::size_t>(std::max(type.precision - type.scale, 0)))
+    throw host::NumericOverflowError(name + " is NUMERIC(" + std::to_string(type.precision) + "," +
+                                     std::to_string(type.scale) + ")");
+  return rounded.ToDouble();
+}
+
 host::ParamValue ToInteger(const host::ParamValue& value, const ColumnType& type,
                            const std::string& name) {
   const double limit = type.wide ? 9223372036854775807.0 : 2147483648.0;
@@ -154,6 +164,13 @@ host::ParamValue ToFloat(const host::ParamValue& value, const std::string& name)
 
 host::ParamValue ConformToColumn(const host::ParamValue& value, const ColumnType& type,
                                  const std::string& columnName) {
+  if (const auto* exact = std::get_if<host::Decimal>(&value)) {
+    // An exact decimal is rounded to a NUMERIC column's places exactly; other columns take
+    // its text or the number it stands for.
+    if (type.kind == Kind::Decimal) return ExactToDecimal(*exact, type, columnName);
+    if (type.kind == Kind::Text) return ToText(exact->ToString(), type, columnName);
+    return ConformToColumn(exact->ToDouble(), type, columnName);
+  }
   switch (type.kind) {
     case Kind::Text:
       return ToText(value, type, columnName);

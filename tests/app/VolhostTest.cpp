@@ -162,15 +162,18 @@ TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
   const std::map<std::string, std::string> path{{"VOLHOST_PLUGIN_PATH", VOLHOST_TEST_PLUGIN_DIR}};
   const std::vector<std::string> base{"run",    "VOLTESTPLUG", "--db",      db,    "--headless",
                                       "--text", "form",        "--receive", "X=hi"};
+  // The test plug-in reads X, which VOLDA28 does not: the run warns and goes on.
+  const std::string warning =
+      "volhost: warning: --receive X: VOLDA28 receives no value of this name\n";
   auto result = RunVolhost(base, path);
-  EXPECT_EQ(result.err, "[100001000] hi/2004/admin\n") << "the ledger's parameters";
+  EXPECT_EQ(result.err, warning + "[100001000] hi/2004/admin\n") << "the ledger's parameters";
   auto overridden = base;
   overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, "[100001000] hi/2099/li\n");
+  EXPECT_EQ(result.err, warning + "[100001000] hi/2099/li\n");
   overridden.insert(overridden.end(), {"--param", "7:CFA002="});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, "[100001000] hi//li\n") << "the last setting wins, even an empty one";
+  EXPECT_EQ(result.err, warning + "[100001000] hi//li\n") << "the last setting wins, even an empty one";
 }
 
 }  // namespace

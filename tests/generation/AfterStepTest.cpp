@@ -1,7 +1,8 @@
 // The after-step: when a generated voucher is confirmed and when VOLDA09 is opened on it.
+// The form runs it for each voucher its generation posted.
 #include <gtest/gtest.h>
 
-#include "plugin/FrmVOLda28.h"
+#include "generation/AfterStep.h"
 #include "support/FakeDecoder.h"
 #include "support/QtApp.h"
 
@@ -37,15 +38,10 @@ TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
   decoder.info[{7, "CFA008"}] = c.cfa008;
   decoder.info[{7, "CFA020"}] = c.cfa020;
   decoder.info[{1, "ID"}] = "U01";
-  TfrmVOLda28 form(decoder.Context());
-  form.FParent = c.parent;
-  if (c.voucherMade) {
-    form.FVoucherType = "02";
-    form.FVoucherNo = "20040100000001";
-    form.FVoucherDate = "20040131";
-  }
+  PostedVoucher voucher;
+  if (c.voucherMade) voucher = {"02", "转账凭证", "20040100000001", "20040131"};
 
-  form.AfterMyBatch();
+  RunAfterStep(decoder, *c.parent ? Way::kUnattended : Way::kAttended, voucher);
 
   EXPECT_EQ(decoder.read, c.parametersRead);
   if (c.confirms) {
@@ -93,12 +89,7 @@ TEST(AfterStepOrder, UnattendedConfirmsBeforeOpeningTheVoucher) {
     }
     std::vector<std::string> calls;
   } decoder;
-  TfrmVOLda28 form(decoder.Context());
-  form.FParent = "X";
-  form.FVoucherType = "02";
-  form.FVoucherNo = "N";
-  form.FVoucherDate = "20040131";
-  form.AfterMyBatch();
+  RunAfterStep(decoder, Way::kUnattended, {"02", "转账凭证", "N", "20040131"});
   EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "VOLDA09"}));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/Statements.h"
+#include "generation/CarryForward.h"
 #include "host/Errors.h"
 #include "plugin/FrmVOLda28.h"
 #include "support/FakeDecoder.h"
@@ -53,6 +54,16 @@ class GenerationPaths : public ::testing::Test {
     return nullptr;
   }
 
+  // The core as a calling module starts it, with the transfer month the form shows.
+  CarryForwardOutcome Unattended() {
+    CarryForwardRequest request;
+    request.way = Way::kUnattended;
+    request.transferMonth = form->txtMonth->Text();
+    request.voucherDate = "20040531";
+    request.voucherType = "02";
+    return CarryForward(request, decoder, "");
+  }
+
   testsupport::FakeDecoder decoder;
   std::unique_ptr<TfrmVOLda28> form;
 };
@@ -80,9 +91,8 @@ TEST_F(GenerationPaths, EmptyTransferMonthAttendedAsksForTheMonth) {
 }
 
 TEST_F(GenerationPaths, EmptyTransferMonthUnattendedQueriesWithTheKeysAsTheyAre) {
-  form->FParent = "X";
   form->txtMonth->SetText("");
-  form->DoMyBatch();
+  Unattended();
   EXPECT_TRUE(decoder.messages.empty());
   const FakeGateway::Call* query = BalanceQuery();
   ASSERT_NE(query, nullptr);
@@ -96,12 +106,12 @@ TEST_F(GenerationPaths, NoBalanceRowsWritesNothing) {
   EXPECT_EQ(decoder.MessageCodes(), (std::vector<std::string>{"320101001"}));
   EXPECT_TRUE(decoder.messages[0].args.empty());
   EXPECT_EQ(Executions("insert"), 0);
-  EXPECT_TRUE(form->FVoucherNo.empty());
+  EXPECT_TRUE(form->LastOutcome().vouchers.empty());
 
-  form->FParent = "X";
   decoder.messages.clear();
-  form->DoMyBatch();
+  EXPECT_EQ(Unattended().kind, CarryForwardOutcome::Kind::kNothingToCarry);
   EXPECT_TRUE(decoder.messages.empty()) << "an unattended run shows no message";
+  form->DoMyBatch();
   EXPECT_EQ(Executions("CREATE TABLE"), 1) << "the second generation reuses the working table";
 }
 
@@ -117,10 +127,9 @@ TEST_F(GenerationPaths, FiveHundredBalanceRowsAttendedAreRefusedSilently) {
 }
 
 TEST_F(GenerationPaths, FiveHundredBalanceRowsUnattendedReachTheCaller) {
-  form->FParent = "X";
   decoder.gateway.AddResult("FROM KJSNFA", BalanceRows(500));
   try {
-    form->DoMyBatch();
+    Unattended();
     FAIL() << "no error";
   } catch (const host::HostError& e) {
     const std::string message = e.what();
@@ -169,17 +178,54 @@ TEST_F(NumberTaken, IsAllocatedAgain) {
   EXPECT_EQ(headerAttempts, 3);
   EXPECT_EQ(Executions("insert into KJSNDA"), 1);
   EXPECT_EQ(decoder.gateway.commits, 1);
-  EXPECT_EQ(form->FVoucherNo, "20040500000001");
+  // The highest number the ledger shows did not move, so the numbers after the ones that
+  // were taken are tried.
+  ASSERT_EQ(form->LastOutcome().vouchers.size(), 1u);
+  EXPECT_EQ(form->LastOutcome().vouchers[0].number, "20040500000003");
 }
 
-TEST_F(NumberTaken, GivesUpAfterFiveRetriesAndRollsBack) {
+TEST_F(NumberTaken, GivesUpWhenNoNumberOfTheSeriesIsFreeAndRollsBack) {
   FailHeaderInserts(1000);
-  EXPECT_THROW(form->DoMyBatch(), host::DuplicateKeyError);
-  EXPECT_EQ(headerAttempts, 6);
+  try {
+    form->DoMyBatch();
+    FAIL() << "no error";
+  } catch (const host::HostError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("series 200405 of voucher type 02"), std::string::npos) << message;
+    EXPECT_NE(message.find("20040500000001 to 20040500000100"), std::string::npos) << message;
+  }
+  EXPECT_EQ(headerAttempts, 100);
   EXPECT_EQ(decoder.gateway.commits, 0);
   EXPECT_EQ(decoder.gateway.rollbacks, 1);
-  EXPECT_TRUE(form->FVoucherNo.empty()) << "a voucher that was rolled back is not remembered";
+  EXPECT_TRUE(form->LastOutcome().vouchers.empty())
+      << "a voucher that was rolled back is not remembered";
   EXPECT_TRUE(decoder.messages.empty());
+}
+
+}  // namespace
+}  // namespace volda28
+
+namespace volda28 {
+namespace {
+
+// The working table's creation fails silently; the first working line then fails and says why
+// the table is missing.
+TEST_F(NumberTaken, TheFirstWorkingLineNamesWhyTheTableIsMissing) {
+  decoder.gateway.onExecute = [](const FakeGateway::Call& call) {
+    if (call.sql.find("CREATE TABLE") != std::string::npos)
+      throw host::DbError("permission denied in database 'tempdb'");
+    if (call.sql.find("insert into #TMPNDB") != std::string::npos)
+      throw host::DbError("no such table: #TMPNDB");
+  };
+  try {
+    form->DoMyBatch();
+    FAIL() << "no error";
+  } catch (const host::DbError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("no such table: #TMPNDB"), std::string::npos) << message;
+    EXPECT_NE(message.find("permission denied in database 'tempdb'"), std::string::npos) << message;
+  }
+  EXPECT_EQ(decoder.gateway.commits, 0);
 }
 
 }  // namespace

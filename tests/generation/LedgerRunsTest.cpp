@@ -73,7 +73,7 @@ TEST_F(LedgerRuns, AttendedRunConfirmsOnlyWhenBothParametersAreSet) {
 TEST_F(LedgerRuns, SecondGenerationInOneFormKeepsItsOwnLines) {
   LedgerSession run(ledger);
   auto form = testsupport::GenerateAttended(run);
-  ASSERT_TRUE(form->FWorkTableReady);
+  ASSERT_EQ(form->LastOutcome().kind, CarryForwardOutcome::Kind::kPosted);
   ledger.AddAccount({.code = "5102", .profitAccount = "3131"});
   ledger.AddBalance({.account = "5102", .credit = 100});
   form->Go();

@@ -9,11 +9,13 @@
 namespace volda28 {
 namespace {
 
+host::Decimal D(double value) { return host::Decimal::FromDouble(value); }
+
 // An income account (credit-normal) carried to a profit account that keeps nothing.
 BalanceRow IncomeRow(double local) {
   BalanceRow row;
-  row.AMOUNTBB = local;
-  row.AMOUNTYB = local;
+  row.AMOUNTBB = D(local);
+  row.AMOUNTYB = D(local);
   row.NFA001 = "5101";
   row.NFA004 = "RMB";
   row.ANBA008 = -1;
@@ -48,12 +50,12 @@ TEST_P(DirectionAndAmount, CounterLineMirrorsTheProfitAndLossLine) {
   const WorkLine pl = BuildProfitAndLossLine(row, Options(c.reverseBySign), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(c.reverseBySign));
   EXPECT_EQ(pl.NDB006, c.plDirection);
-  EXPECT_DOUBLE_EQ(pl.NDB009, c.plAmount);
-  EXPECT_DOUBLE_EQ(pl.NDB010, c.plAmount);
-  EXPECT_DOUBLE_EQ(pl.NDB008, 1);
+  EXPECT_EQ(pl.NDB009, D(c.plAmount));
+  EXPECT_EQ(pl.NDB010, D(c.plAmount));
+  EXPECT_EQ(pl.NDB008, D(1));
   EXPECT_EQ(counter.NDB006, -c.plDirection);
-  EXPECT_DOUBLE_EQ(counter.NDB009, c.plAmount);
-  EXPECT_DOUBLE_EQ(counter.NDB010, c.plAmount);
+  EXPECT_EQ(counter.NDB009, D(c.plAmount));
+  EXPECT_EQ(counter.NDB010, D(c.plAmount));
   EXPECT_EQ(pl.NDB005, "5101");
   EXPECT_EQ(counter.NDB005, "3131");
 }
@@ -73,38 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RateRule, LocalPerUnitOfTheRowsCurrencyRoundedToRateDecimals) {
   BalanceRow row = IncomeRow(-6827.5);
-  row.AMOUNTYB = -1000;
+  row.AMOUNTYB = D(-1000);
   row.NFA004 = "USD";
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
-  EXPECT_DOUBLE_EQ(pl.NDB008, 6.8275);
-  EXPECT_DOUBLE_EQ(pl.NDB009, 1000);
-  EXPECT_DOUBLE_EQ(pl.NDB010, 6827.5);
+  EXPECT_EQ(pl.NDB008, D(6.8275));
+  EXPECT_EQ(pl.NDB009, D(1000));
+  EXPECT_EQ(pl.NDB010, D(6827.5));
 
   LineOptions twoDecimals = Options(false);
   twoDecimals.rateDecimals = 2;
-  EXPECT_DOUBLE_EQ(BuildProfitAndLossLine(row, twoDecimals, 1, "01", "N1").NDB008, 6.83);
+  EXPECT_EQ(BuildProfitAndLossLine(row, twoDecimals, 1, "01", "N1").NDB008, D(6.83));
 
-  row.AMOUNTYB = 0;
-  EXPECT_DOUBLE_EQ(BuildProfitAndLossLine(row, Options(false), 1, "01", "N1").NDB008, 1);
+  row.AMOUNTYB = D(0);
+  EXPECT_EQ(BuildProfitAndLossLine(row, Options(false), 1, "01", "N1").NDB008, D(1));
 }
 
 TEST(CounterLine, ProfitAccountWithoutCurrencyTakesLocalCurrencyAndAmount) {
   BalanceRow row = IncomeRow(-6827.5);
-  row.AMOUNTYB = -1000;
+  row.AMOUNTYB = D(-1000);
   row.NFA004 = "USD";
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
   EXPECT_EQ(counter.NDB007, "RMB");
-  EXPECT_DOUBLE_EQ(counter.NDB008, 1);
-  EXPECT_DOUBLE_EQ(counter.NDB009, 6827.5);
-  EXPECT_DOUBLE_EQ(counter.NDB010, 6827.5);
+  EXPECT_EQ(counter.NDB008, D(1));
+  EXPECT_EQ(counter.NDB009, D(6827.5));
+  EXPECT_EQ(counter.NDB010, D(6827.5));
 
   row.BNBA013 = "T";
   const WorkLine keeping = BuildCounterLine(pl, row, Options(false));
   EXPECT_EQ(keeping.NDB007, "USD");
-  EXPECT_DOUBLE_EQ(keeping.NDB008, 6.8275);
-  EXPECT_DOUBLE_EQ(keeping.NDB009, 1000);
-  EXPECT_DOUBLE_EQ(keeping.NDB010, 6827.5);
+  EXPECT_EQ(keeping.NDB008, D(6.8275));
+  EXPECT_EQ(keeping.NDB009, D(1000));
+  EXPECT_EQ(keeping.NDB010, D(6827.5));
 }
 
 struct QuantityCase {
@@ -124,16 +126,16 @@ TEST_P(QuantityAndPrice, QuantitySignFollowsTheLinesOwnAmount) {
   const QuantityCase& c = GetParam();
   BalanceRow row = IncomeRow(c.plForeign);
   row.ANBA008 = 1;
-  row.NUM = c.num;
+  row.NUM = D(c.num);
   row.ANBA015 = c.plFlag;
   row.BNBA015 = c.counterFlag;
   row.BNBA013 = "T";  // the counter-line keeps the P&L line's NDB009
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
-  EXPECT_DOUBLE_EQ(pl.NDB014, c.plQuantity);
-  EXPECT_DOUBLE_EQ(pl.NDB015, c.plPrice);
-  EXPECT_DOUBLE_EQ(counter.NDB014, c.counterQuantity);
-  EXPECT_DOUBLE_EQ(counter.NDB015, pl.NDB015) << "the price is carried over, not worked out";
+  EXPECT_EQ(pl.NDB014, D(c.plQuantity));
+  EXPECT_EQ(pl.NDB015, D(c.plPrice));
+  EXPECT_EQ(counter.NDB014, D(c.counterQuantity));
+  EXPECT_EQ(counter.NDB015, pl.NDB015) << "the price is carried over, not worked out";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,13 +155,13 @@ TEST(CounterLine, CounterQuantityUsesItsOwnLocalAmountWithoutCurrency) {
   // NDB009 becomes the local amount, and its quantity takes that sign.
   BalanceRow row = IncomeRow(-100);
   row.ANBA008 = 1;
-  row.AMOUNTYB = 20;
-  row.NUM = 5;
+  row.AMOUNTYB = D(20);
+  row.NUM = D(5);
   row.BNBA015 = "T";
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
-  EXPECT_DOUBLE_EQ(counter.NDB009, -100);
-  EXPECT_DOUBLE_EQ(counter.NDB014, -5);
+  EXPECT_EQ(counter.NDB009, D(-100));
+  EXPECT_EQ(counter.NDB014, D(-5));
 }
 
 TEST(CounterLine, KeepsOnlyTheAuxiliaryCodesTheProfitAccountCarries) {
@@ -197,19 +199,19 @@ TEST(CounterLine, KeepsOnlyTheAuxiliaryCodesTheProfitAccountCarries) {
 TEST(CounterLine, MissingProfitAccountGivesAnEmptyAccountInLocalCurrency) {
   BalanceRow row = IncomeRow(-500);
   row.NFA004 = "USD";
-  row.AMOUNTYB = -80;
+  row.AMOUNTYB = D(-80);
   row.NFA006 = "D1";
-  row.NUM = 3;
+  row.NUM = D(3);
   row.ANBA015 = "T";
   row.BNBA001.clear();
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
   EXPECT_EQ(counter.NDB005, "");
   EXPECT_EQ(counter.NDB007, "RMB");
-  EXPECT_DOUBLE_EQ(counter.NDB008, 1);
-  EXPECT_DOUBLE_EQ(counter.NDB009, counter.NDB010);
+  EXPECT_EQ(counter.NDB008, D(1));
+  EXPECT_EQ(counter.NDB009, counter.NDB010);
   EXPECT_EQ(counter.NDB011, "");
-  EXPECT_DOUBLE_EQ(counter.NDB014, 0);
+  EXPECT_EQ(counter.NDB014, D(0));
 }
 
 TEST(WorkLineNumbers, PairsAreNumberedInSequenceAndMarkTheirOrigin) {
@@ -220,30 +222,11 @@ TEST(WorkLineNumbers, PairsAreNumberedInSequenceAndMarkTheirOrigin) {
     const WorkLine pl = BuildProfitAndLossLine(row, Options(false), counter, "01", "N1");
     const WorkLine back = BuildCounterLine(pl, row, Options(false));
     counter += 2;
-    for (const WorkLine* line : {&pl, &back}) {
-      const host::ParamRow params = ToParamRow(*line);
-      ASSERT_EQ(params.size(), 24u);
-      numbers.emplace_back(std::get<std::string>(params[2]), std::get<std::string>(params[23]));
-    }
+    for (const WorkLine* line : {&pl, &back}) numbers.emplace_back(line->NDB003, line->NDB028);
   }
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"001", "1"}, {"002", "2"}, {"003", "3"}, {"004", "2"}, {"005", "5"}, {"006", "2"}};
   EXPECT_EQ(numbers, expected);
-}
-
-TEST(ToParamRow, TypesEachValueForItsColumn) {
-  const BalanceRow row = IncomeRow(-100);
-  const host::ParamRow params =
-      ToParamRow(BuildProfitAndLossLine(row, Options(false), 7, "01", "20040100000001"));
-  EXPECT_EQ(std::get<std::string>(params[0]), "01");
-  EXPECT_EQ(std::get<std::string>(params[1]), "20040100000001");
-  EXPECT_EQ(std::get<std::string>(params[3]), "期间损益结转");
-  EXPECT_EQ(std::get<int>(params[5]), 1);
-  EXPECT_DOUBLE_EQ(std::get<double>(params[7]), 1);
-  EXPECT_DOUBLE_EQ(std::get<double>(params[9]), 100);
-  EXPECT_EQ(std::get<std::string>(params[18]), "F");
-  EXPECT_EQ(std::get<std::string>(params[19]), "R");
-  EXPECT_EQ(std::get<std::string>(params[23]), "7");
 }
 
 }  // namespace

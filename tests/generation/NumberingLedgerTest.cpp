@@ -74,7 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
                          "5",
                          "A%",
                          {{"02", "A%200401000004"}, {"02", "AX200401000009"}},
-                         "A%200401000005"}),
+                         "A%200401000005"},
+        // Numbers that another tool wrote: the highest has a tail that is no number, so the
+        // rule offers 1 again, which is taken; the next free number of the series follows.
+        LedgerNumberCase{"ForeignNumberAboveTheSeries",
+                         "2",
+                         "",
+                         {{"02", "2004010000000X"}, {"02", "20040100000001"}},
+                         "20040100000002"},
+        LedgerNumberCase{"SeveralTakenAfterAForeignNumber",
+                         "2",
+                         "",
+                         {{"02", "200401ZZZ"},
+                          {"02", "20040100000001"},
+                          {"02", "20040100000002"},
+                          {"02", "20040100000003"}},
+                         "20040100000004"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumbersOnTheLedgerFull, ANumberThatWouldNotFitWritesNothing) {

@@ -83,15 +83,14 @@ TEST_P(RecordedStatements, StayAsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RecordedStatements,
-    ::testing::Values(RecordedRun{"demo_unattended", "demo", "20041231"},
-                      RecordedRun{"demo_attended", "demo", "20041231", true, "02"},
-                      RecordedRun{"income_expense", "income_expense", "20040331"},
-                      RecordedRun{"income_expense_reversed", "income_expense", "20040331", true,
-                                  "01", true},
-                      RecordedRun{"currency_quantity_auxiliary", "currency_quantity_auxiliary",
-                                  "20041031"},
-                      RecordedRun{"currency_quantity_auxiliary_reversed",
-                                  "currency_quantity_auxiliary", "20041025", true, "08", true}),
+    ::testing::Values(
+        RecordedRun{"demo_unattended", "demo", "20041231"},
+        RecordedRun{"demo_attended", "demo", "20041231", true, "02"},
+        RecordedRun{"income_expense", "income_expense", "20040331"},
+        RecordedRun{"income_expense_reversed", "income_expense", "20040331", true, "01", true},
+        RecordedRun{"currency_quantity_auxiliary", "currency_quantity_auxiliary", "20041031"},
+        RecordedRun{"currency_quantity_auxiliary_reversed", "currency_quantity_auxiliary",
+                    "20041025", true, "08", true}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -21,7 +21,8 @@ class VoucherNumberExamples : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(VoucherNumberExamples, StemAndRunningNumberFillTheColumn) {
   const NumberCase& c = GetParam();
-  const std::string stem = VoucherNumberStem(c.mode, c.prefix, "20040131");
+  const std::string stem =
+      VoucherNumberStem(static_cast<NumberingMode>(c.mode), c.prefix, "20040131");
   EXPECT_EQ(NextVoucherNumber(stem, c.highest, kNumberColumnSize, "NDA002"), c.expected);
 }
 
@@ -51,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VoucherNumberStem, ShortDateGivesWhatItHas) {
-  EXPECT_EQ(VoucherNumberStem(2, "", "2004"), "2004");
-  EXPECT_EQ(VoucherNumberStem(5, "P", ""), "P");
+  EXPECT_EQ(VoucherNumberStem(NumberingMode::kByMonth, "", "2004"), "2004");
+  EXPECT_EQ(VoucherNumberStem(NumberingMode::kPrefixByMonth, "P", ""), "P");
 }
 
 TEST(NextVoucherNumber, RefusesANumberThatOutgrowsTheColumn) {
@@ -76,9 +77,9 @@ TEST(NextVoucherNumber, RefusesAStemThatLeavesNoRoom) {
 }
 
 TEST(ParseNumberingMode, WholeNumbersOnly) {
-  EXPECT_EQ(ParseNumberingMode("2"), 2);
-  EXPECT_EQ(ParseNumberingMode("7"), 7);
-  EXPECT_EQ(ParseNumberingMode("0"), 0);
+  EXPECT_EQ(ParseNumberingMode("2"), NumberingMode::kByMonth);
+  EXPECT_EQ(ParseNumberingMode("7"), NumberingMode::kManual);
+  EXPECT_EQ(static_cast<int>(ParseNumberingMode("0")), 0);
   for (const char* bad : {"", "x", "2a"}) {
     try {
       ParseNumberingMode(bad);

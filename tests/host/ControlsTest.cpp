@@ -49,18 +49,22 @@ TEST_F(ControlsTest, DateEditTextIsTheDigitsOfTheMaskedDate) {
     const char* set;
     const char* shown;  // the editor's text without mask blanks
     const char* text;
+    const char* entered;
   };
   const Case cases[] = {
-      {"20040131", "2004/01/31", "20040131"},
-      {"", "//", ""},
-      {"2004", "2004//", "2004"},
-      {"2004013199", "2004/01/31", "20040131"},  // at most the eight digits of a date
+      {"20040131", "2004/01/31", "20040131", "20040131"},
+      {"", "//", "", ""},
+      // A date typed in part is no date: the field hands it out only as what was entered.
+      {"2004", "2004//", "", "2004"},
+      {"2004123", "2004/12/3", "", "2004123"},
+      {"2004013199", "2004/01/31", "20040131", "20040131"},  // at most the eight digits
   };
   TurDateEdit edit;
   for (const auto& c : cases) {
     edit.SetText(c.set);
     EXPECT_EQ(edit.Editor()->text().toStdString(), c.shown) << c.set;
     EXPECT_EQ(edit.Text(), c.text) << c.set;
+    EXPECT_EQ(edit.EnteredText(), c.entered) << c.set;
   }
 }
 
@@ -69,7 +73,8 @@ TEST_F(ControlsTest, DateEditTakesTypedDigitsIntoTheMask) {
   edit.SetText("");
   edit.Editor()->setCursorPosition(0);
   QTest::keyClicks(edit.Editor(), "200402");
-  EXPECT_EQ(edit.Text(), "200402");  // a partly typed date gives the digits typed
+  EXPECT_EQ(edit.Text(), "");  // a partly typed date is no date yet
+  EXPECT_EQ(edit.EnteredText(), "200402");
   QTest::keyClicks(edit.Editor(), "29x99");
   EXPECT_EQ(edit.Text(), "20040229");
   EXPECT_EQ(edit.Editor()->displayText().size(), 10);

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <set>
 
-#include "host/Errors.h"
 #include "app/DemoLedger.h"
+#include "host/Errors.h"
 #include "sql/OdbcGateway.h"
 #include "sql/SqliteGateway.h"
 #include "support/LedgerFixture.h"
@@ -28,8 +28,8 @@ using testsupport::LedgerSession;
 // A session on the ledger through ODBC, whatever the test run's backend.
 std::unique_ptr<LedgerSession> OdbcSession(
     LedgerFixture& ledger,
-    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<sqldb::OdbcGateway>)>&
-        wrap = {}) {
+    const std::function<std::unique_ptr<host::Gateway>(std::unique_ptr<sqldb::OdbcGateway>)>& wrap =
+        {}) {
   return std::make_unique<LedgerSession>(ledger, [&](std::unique_ptr<host::Gateway>) {
     auto odbc = sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(ledger.path()));
     return wrap ? wrap(std::move(odbc)) : std::unique_ptr<host::Gateway>(std::move(odbc));
@@ -79,11 +79,13 @@ TEST(OdbcLedgerRuns, TheDemoCompanysVoucherIsTheEmbeddedBackendsByteForByte) {
   auto odbcRun = OdbcSession(odbc);
   auto nativeForm = testsupport::RunUnattended(*nativeRun, "20041231");
   auto odbcForm = testsupport::RunUnattended(*odbcRun, "20041231");
-  ASSERT_FALSE(nativeForm->FVoucherNo.empty());
-  ASSERT_EQ(odbcForm->FVoucherType, nativeForm->FVoucherType);
-  ASSERT_EQ(odbcForm->FVoucherNo, nativeForm->FVoucherNo);
-  const std::string& type = nativeForm->FVoucherType;
-  const std::string& number = nativeForm->FVoucherNo;
+  ASSERT_EQ(nativeForm->LastOutcome().vouchers.size(), 1u);
+  ASSERT_EQ(odbcForm->LastOutcome().vouchers.size(), 1u);
+  const volda28::PostedVoucher& made = nativeForm->LastOutcome().vouchers[0];
+  ASSERT_EQ(odbcForm->LastOutcome().vouchers[0].type, made.type);
+  ASSERT_EQ(odbcForm->LastOutcome().vouchers[0].number, made.number);
+  const std::string& type = made.type;
+  const std::string& number = made.number;
 
   EXPECT_EQ(odbc.Printout(type, number), native.Printout(type, number));
   EXPECT_EQ(odbcRun->VoucherOutput(), nativeRun->VoucherOutput()) << "what VOLDA09 showed";
@@ -183,7 +185,7 @@ TEST(OdbcLedgerRuns, ALedgerLostPartWayLeavesItAsItWasWithAClearError) {
   }
   EXPECT_EQ(ledger.Dump(), before) << "the header written before the loss is not in the ledger";
   EXPECT_TRUE(run->session().messages().empty()) << "no voucher-made message";
-  EXPECT_TRUE(form->FVoucherNo.empty());
+  EXPECT_TRUE(form->LastOutcome().vouchers.empty());
 }
 
 }  // namespace

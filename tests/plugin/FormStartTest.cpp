@@ -109,7 +109,6 @@ TEST_F(FormStart, AttendedStartShowsPageOneWithDefaults) {
   EXPECT_EQ(f.FStartState, 0);
   EXPECT_EQ(f.txtMonth->Text(), "2004/01");
   EXPECT_EQ(f.edDate->Text(), "20040131") << "calendar months: last day of the open month";
-  EXPECT_EQ(f.FDefaultVoucherType, "02");
   ASSERT_EQ(f.cboVoucherType->ItemCount(), 3);
   EXPECT_EQ(f.cboVoucherType->Item(0), "记账凭证\t01");
   EXPECT_EQ(f.cboVoucherType->Item(2), "收款凭证\t03");
@@ -124,7 +123,6 @@ TEST_F(FormStart, AttendedStartShowsPageOneWithDefaults) {
   EXPECT_EQ(decoder.setGridCalls, 1);
   EXPECT_TRUE(f.ADODataSet1->Active());
   EXPECT_EQ(f.gdData->DataSource(), f.DataSource1);
-  EXPECT_FALSE(f.FWorkTableReady);
   EXPECT_TRUE(decoder.gateway.executed.empty()) << "an attended start writes nothing";
   EXPECT_FALSE(f.IsClosed());
 }
@@ -145,7 +143,6 @@ TEST_F(FormStart, ARefusedBaseStartReadsNothingAndRunsNoQuery) {
 TEST_F(FormStart, WithoutADefaultTypeNothingIsPreselected) {
   VoucherTypes({{"01", "记账凭证"}}, "");
   ASSERT_TRUE(Form().BeforeStart());
-  EXPECT_EQ(form->FDefaultVoucherType, "");
   EXPECT_EQ(form->cboVoucherType->ItemCount(), 1);
   EXPECT_EQ(form->cboVoucherType->GetValue(), "");
 }
@@ -179,14 +176,17 @@ TEST_P(BadReceivedDate, IsRefusedBeforeAnythingIsWritten) {
     FAIL() << "accepted " << GetParam();
   } catch (const host::HostError& e) {
     EXPECT_EQ(std::string(e.what()),
-              std::string("The voucher date received is not a calendar date: ") + GetParam());
+              std::string("The voucher date received is not a calendar date: '") + GetParam() +
+                  "'; no voucher was made");
   }
   EXPECT_TRUE(decoder.gateway.executed.empty());
   EXPECT_EQ(decoder.gateway.begins, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, BadReceivedDate,
-                         ::testing::Values("20040230", "2004013X", "200401311", "20041301"));
+                         ::testing::Values("20040230", "2004013X", "200401311", "20041301",
+                                           // short texts too: they would become the date
+                                           "2004", "20049", "2004x", "2"));
 
 TEST_F(FormStart, UnattendedStartGeneratesAndCloses) {
   VoucherTypes({{"01", "记账凭证"}}, "01");
@@ -202,15 +202,6 @@ TEST_F(FormStart, UnattendedStartGeneratesAndCloses) {
   EXPECT_TRUE(decoder.messages.empty()) << "an unattended run shows no message";
 }
 
-TEST_F(FormStart, ShortReceivedDateGivesWhatItHas) {
-  decoder.received["_Parent"] = "X";
-  decoder.received["_ParamValue1"] = "2004";
-  decoder.gateway.AddResult(data::kMainQuery, FakeGateway::Rows(1));
-  ASSERT_TRUE(Form().BeforeStart());
-  EXPECT_EQ(form->txtMonth->Text(), "2004/");
-  EXPECT_TRUE(form->IsClosed());
-}
-
 TEST_F(FormStart, CloseWithoutAGenerationDropsNothing) {
   ASSERT_TRUE(Form().BeforeStart());
   form->Close();
@@ -221,7 +212,7 @@ TEST_F(FormStart, CloseWithoutAGenerationDropsNothing) {
 TEST_F(FormStart, CloseDropsTheWorkingTableTheFormMade) {
   ASSERT_TRUE(Form().BeforeStart());
   form->CreateWorkTable();
-  ASSERT_TRUE(form->FWorkTableReady);
+  ASSERT_TRUE(Executed("CREATE TABLE"));
   form->Close();
   ASSERT_FALSE(decoder.gateway.executed.empty());
   EXPECT_EQ(decoder.gateway.executed.back().sql, data::kDropWorkTable);
@@ -244,7 +235,6 @@ TEST_F(FormStart, AFailedWorkTableIsSilentAndNotDropped) {
     if (call.sql.find("CREATE TABLE") != std::string::npos) throw host::DbError("no rights");
   };
   form->CreateWorkTable();
-  EXPECT_FALSE(form->FWorkTableReady);
   decoder.gateway.onExecute = nullptr;
   form->Close();
   EXPECT_FALSE(Executed("Drop Table #TMPNDB"));

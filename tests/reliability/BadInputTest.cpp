@@ -122,9 +122,17 @@ std::vector<BadInput> Cases() {
   std::vector<BadInput> cases = {
       // Received values. Shorter than a month they name no period: nothing is found.
       {.name = "ReceivedDateEmpty", .date = "", .answer = Answer::kNothing},
-      {.name = "ReceivedDateYearOnly", .date = "2004", .answer = Answer::kNothing},
-      {.name = "ReceivedDateQuoteShort", .date = "20'4", .answer = Answer::kNothing},
-      {.name = "ReceivedDateInvalidUtf8Short", .date = "\xff\xfe\xfd", .answer = Answer::kNothing},
+      // A date that is no date is refused whatever its length: it would be written as the
+      // voucher's date.
+      {.name = "ReceivedDateYearOnly", .date = "2004", .answer = Answer::kError, .error = notADate},
+      {.name = "ReceivedDateQuoteShort",
+       .date = "20'4",
+       .answer = Answer::kError,
+       .error = notADate},
+      {.name = "ReceivedDateInvalidUtf8Short",
+       .date = "\xff\xfe\xfd",
+       .answer = Answer::kError,
+       .error = notADate},
       {.name = "ReceivedDateYearAndMonth",
        .date = "200401",
        .answer = Answer::kError,

@@ -46,7 +46,7 @@ const std::vector<Hostile> kHostile = {
     {kCustomer, true},
     {kCurrency, true},
     {kUser, true},
-    {kShortDate, true},  // within the period keys
+    {kShortDate, false},  // refused before any statement
     {kOpenYear, true},
     {"2004'1", true},         // the open period's dates, for the unposted vouchers' query
     {"x' OR '1'='1", false},  // a voucher type's name
@@ -120,10 +120,10 @@ TEST(StatementTexts, HoldNoValueFromOutside) {
     return l.account == kProfit && l.department == kDepartment && l.currency == kCurrency;
   }));
 
-  // Unattended with a short date: the period keys are made of it.
+  // Unattended with a short date that is no date: refused before anything is written.
   {
     HostRun run(ledger.path(), {.faults = true});
-    EXPECT_EQ(run.Unattended(kShortDate, kParent), host::kPlugInClosed) << run.Errors();
+    EXPECT_EQ(run.Unattended(kShortDate, kParent), host::kPlugInFailed);
     keep(run);
   }
 

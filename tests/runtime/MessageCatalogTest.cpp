@@ -5,10 +5,17 @@
 
 namespace {
 
-TEST(MessageCatalog, HasATextForEveryCodeTheFormUses) {
+class MessageCatalog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    runtime::LoadMessageCatalog(VOLDA_SOURCE_DIR "/plugin/VOLDA28.messages");
+  }
+};
+
+TEST_F(MessageCatalog, HasATextForEveryCodeTheFormUses) {
   for (const char* code : {data::kMsgNotSet, data::kMsgNothingToTransfer, data::kMsgVoucherMade,
                            data::kMsgTooManyBalanceRows, data::kMsgNoAccounts,
-                           data::kMsgDateBeforeClosed, data::kMsgRequired}) {
+                           data::kMsgDateBeforeClosed, data::kMsgRequired, data::kMsgDateInvalid}) {
     EXPECT_FALSE(runtime::MessagePattern(code).empty()) << code;
   }
 }
@@ -19,7 +26,7 @@ struct FormatCase {
   const char* expected;
 };
 
-TEST(MessageCatalog, FillsTheSlotsInOrder) {
+TEST_F(MessageCatalog, FillsTheSlotsInOrder) {
   const FormatCase cases[] = {
       {data::kMsgNotSet, {data::kArgTransferMonth}, "会计年月设置 未设置，请先设置。"},
       {data::kMsgNothingToTransfer, {}, "没有需要结转的损益科目余额。"},

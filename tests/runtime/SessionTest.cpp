@@ -65,7 +65,8 @@ TEST_F(SessionTest, SqlDataPacketKeepsTypesSizesAndNulls) {
 }
 
 TEST_F(SessionTest, QueryViewsStayValidForTheSession) {
-  host::ParamRow row{std::string("01"), std::string("记账凭证")};
+  host::NamedRow row;
+  row.Add("NUA002", std::string("记账凭证")).Add("NUA001", std::string("01"));
   session->ExecuteSQL("insert into KJSNUA (NUA001, NUA002) values (:NUA001, :NUA002)", &row);
   auto* first = session->DoMyQuery("select NUA001, NUA002 from KJSNUA");
   auto* second = session->DoMyQuery({"select NUA002 from KJSNUA where NUA001 = :A", {"01"}});
@@ -209,7 +210,7 @@ TEST_F(SessionTest, StreamSinkWritesCodedLines) {
   runtime::StreamMessageSink stream(out);
   stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0);
   stream.ShowError("boom");
-  EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nerror: boom\n");
+  EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nvolhost: error: boom\n");
 }
 
 TEST_F(SessionTest, HandledErrorsAreShownAndRemembered) {
@@ -278,9 +279,8 @@ TEST_F(SessionTest, GridGetsTheHostColours) {
 TEST_F(SessionTest, HandlesNameLiveSessionsOnly) {
   EXPECT_EQ(runtime::Session::FromHandle(session->handle()), session.get());
   const auto handle = session->handle();
-  auto other =
-      std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(path),
-                                         std::make_unique<runtime::RecordingMessageSink>(), true);
+  auto other = std::make_unique<runtime::Session>(
+      sqldb::OpenSqliteGateway(path), std::make_unique<runtime::RecordingMessageSink>(), true);
   EXPECT_NE(other->handle(), handle);
   EXPECT_EQ(runtime::Session::FromHandle(other->handle()), other.get());
   session.reset();

@@ -31,8 +31,8 @@ std::string FakeDecoder::GetSQLData(const host::SqlStatement& select, int) {
   return host::EncodeResultPacket(*cursor);
 }
 
-void FakeDecoder::ExecuteSQL(const std::string& statement, const host::ParamRow* params) {
-  gateway.execute(statement, params ? *params : host::ParamRow{});
+void FakeDecoder::ExecuteSQL(const std::string& statement, const host::NamedRow* row) {
+  gateway.execute(statement, row ? host::BindByName(statement, *row) : host::ParamRow{});
 }
 
 host::TurADOQueryView* FakeDecoder::DoMyQuery(const host::SqlStatement& select) {

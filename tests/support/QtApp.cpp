@@ -1,5 +1,7 @@
 #include "support/QtApp.h"
 
+#include "runtime/MessageCatalog.h"
+
 namespace testsupport {
 
 QApplication& TestApp() {
@@ -10,6 +12,10 @@ QApplication& TestApp() {
   static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
                                  ? qobject_cast<QApplication*>(QCoreApplication::instance())
                                  : new QApplication(argc, argv);
+  // The form's coded messages, as volhost reads them beside the plug-in.
+  static const bool catalogue =
+      (runtime::LoadMessageCatalog(VOLDA_SOURCE_DIR "/plugin/VOLDA28.messages"), true);
+  (void)catalogue;
   return *app;
 }
 

@@ -21,6 +21,7 @@ std::string ValueText(const host::ParamValue& value) {
   if (const auto* text = std::get_if<std::string>(&value))
     return IsClockTime(*text) ? "<time>" : "'" + *text + "'";
   if (const auto* whole = std::get_if<int>(&value)) return std::to_string(*whole);
+  if (const auto* exact = std::get_if<host::Decimal>(&value)) return exact->ToString();
   return Shortest(std::get<double>(value));
 }
 

@@ -192,6 +192,29 @@ TEST_F(WizardPages, EmptyVoucherDateAsksForTheDateField) {
   EXPECT_EQ(ledger.Dump(), before);
 }
 
+// What a user types that is no date: refused with the field and the text as typed, the form
+// staying on page two and the ledger untouched.
+TEST_F(WizardPages, ADateTypedInPartOrImpossibleIsRefused) {
+  const std::pair<const char*, const char*> typed[] = {{"2004123", "2004/12/3"},
+                                                       {"20041232", "2004/12/32"},
+                                                       {"2004/4/1", "2004/41"},
+                                                       {"20040230", "2004/02/30"}};
+  for (const auto& [digits, shown] : typed) {
+    Start();
+    Click(form->btnNext);
+    form->edDate->SetText("");
+    form->edDate->Editor()->setCursorPosition(0);
+    QTest::keyClicks(form->edDate->Editor(), digits);
+    const std::string before = ledger.Dump();
+    Click(form->btnGenData);
+    ASSERT_EQ(Messages(), std::vector<std::string>{data::kMsgDateInvalid}) << digits;
+    EXPECT_EQ(run->session().messages().at(0).args, (host::TextList{"结转凭证日期", shown}));
+    EXPECT_FALSE(form->IsClosed());
+    EXPECT_EQ(form->pgBatch->ActivePageIndex(), kPageTwo);
+    EXPECT_EQ(ledger.Dump(), before) << digits;
+  }
+}
+
 struct DateCase {
   const char* name;
   bool calendarMonths;  // CFA005 "T"

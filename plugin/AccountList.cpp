@@ -102,7 +102,7 @@ void TfrmVOLda28::BuildAccountList() {
   };
 
   FDetachAccountList = host::ScopedAction([grid = QPointer<host::TurDBGrid>(gdData),
-                                     dataSet = QPointer<host::TADODataSet>(ADODataSet1)] {
+                                           dataSet = QPointer<host::TADODataSet>(ADODataSet1)] {
     if (grid) {
       grid->OnCalcCellColors = nullptr;
       grid->OnCalcTitleAttributes = nullptr;

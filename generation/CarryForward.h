@@ -1,0 +1,20 @@
+#pragma once
+// The carry-forward: the year-to-date balances of the transfer month's year and the voucher
+// made of them, all in one transaction on the host's connection. Plain code over the request
+// and the host's TurDECoder; it shows no message, the caller does.
+#include <string>
+
+#include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardRequest.h"
+#include "host/TurDECoder.h"
+
+namespace volda28 {
+
+// `workTableError` is what the working table's creation reported, empty when it was made.
+// Raises HostError for a transfer month that does not read by position, for an unattended
+// request with more balance rows than a voucher holds, and for any database error (after the
+// transaction has been rolled back).
+CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
+                                 const std::string& workTableError);
+
+}  // namespace volda28

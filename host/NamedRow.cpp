@@ -1,0 +1,96 @@
+#include "host/NamedRow.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "host/Errors.h"
+
+namespace host {
+
+namespace {
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The order of a layout's values for one statement: order[k] is the index in the row of the
+// value of the k-th placeholder.
+struct Binding {
+  std::string statement;
+  const void* layout;
+  std::vector<std::size_t> order;
+};
+
+std::vector<std::size_t> Match(const std::string& statement, const NamedRow& row) {
+  const std::vector<std::string> placeholders = PlaceholderNames(statement);
+  const std::vector<NamedValue>& values = row.values();
+  std::vector<std::size_t> order;
+  std::vector<bool> used(values.size(), false);
+  std::string missing, unused;
+  for (const std::string& name : placeholders) {
+    std::size_t found = values.size();
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (name == values[i].name) found = i;
+    if (found == values.size()) {
+      missing += (missing.empty() ? ":" : ", :") + name;
+      continue;
+    }
+    used[found] = true;
+    order.push_back(found);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!used[i]) unused += (unused.empty() ? "" : ", ") + std::string(values[i].name);
+  if (!missing.empty() || !unused.empty()) {
+    std::string message = "The values do not match the statement's placeholders:";
+    if (!missing.empty()) message += " no value for " + missing + ";";
+    if (!unused.empty()) message += " no placeholder for " + unused + ";";
+    throw HostError(message + " " + statement.substr(0, 200));
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::string> PlaceholderNames(const std::string& statement) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < statement.size(); ++i) {
+    const char c = statement[i];
+    if (c == '\'' || c == '"' || c == '[') {
+      const char close = c == '[' ? ']' : c;
+      i = statement.find(close, i + 1);
+      if (i == std::string::npos) break;
+    } else if (c == '-' && i + 1 < statement.size() && statement[i + 1] == '-') {
+      i = statement.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (c == ':' && i + 1 < statement.size() && IsNameChar(statement[i + 1]) &&
+               (i == 0 || !IsNameChar(statement[i - 1]))) {
+      std::size_t end = i + 1;
+      while (end < statement.size() && IsNameChar(statement[end])) ++end;
+      names.push_back(statement.substr(i + 1, end - i - 1));
+      i = end - 1;
+    }
+  }
+  return names;
+}
+
+ParamRow BindByName(const std::string& statement, const NamedRow& row) {
+  // Statements of one layout come back for every row: match them once.
+  thread_local std::vector<Binding> bindings;
+  const std::vector<std::size_t>* order = nullptr;
+  std::vector<std::size_t> once;
+  if (row.layout() != nullptr) {
+    for (const Binding& binding : bindings)
+      if (binding.layout == row.layout() && binding.statement == statement) order = &binding.order;
+    if (order == nullptr) {
+      bindings.push_back({statement, row.layout(), Match(statement, row)});
+      order = &bindings.back().order;
+    }
+  } else {
+    once = Match(statement, row);
+    order = &once;
+  }
+  ParamRow values;
+  values.reserve(order->size());
+  for (std::size_t index : *order) values.push_back(row.values()[index].value);
+  return values;
+}
+
+}  // namespace host
