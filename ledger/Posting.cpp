@@ -136,7 +136,7 @@ bool ApplyChange(host::Gateway& gateway, const BalanceKey& key, const Period& pe
   after.foreignCredit += change.foreignCredit;
   after.quantityDebit += change.quantityDebit;
   after.quantityCredit += change.quantityCredit;
-  const host::ParamRow amounts{after.debit,         after.credit,         after.foreignDebit,
+  const host::ParamRow amounts{after.debit,         after.credit,        after.foreignDebit,
                                after.foreignCredit, after.quantityDebit, after.quantityCredit};
   host::ParamRow values;
   if (present) {
