@@ -40,6 +40,9 @@ struct RunRequest {
   std::vector<ReceivedValue> received;
   std::string text;  // the plug-in's parameter text
   bool headless = false;
+  bool json = false;    // the outcome as one JSON object on standard output
+  bool once = false;    // refuse a month carried forward already
+  bool dryRun = false;  // everything, then rolled back
 };
 
 }  // namespace volhost

@@ -1,18 +1,23 @@
 // volhost run: loads a plug-in module and starts it on a host session over the ledger.
 #include <QApplication>
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "CarryForwardOnce.h"
 #include "Commands.h"
 #include "KnownNames.h"
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "data/Names.h"
 #include "host/PlugIn.h"
+#include "runtime/HeldTransactionGateway.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
+#include "runtime/RunOutcome.h"
 #include "runtime/Session.h"
 
 namespace volhost {
@@ -70,6 +75,22 @@ void WarnOfUnknownNames(const RunRequest& request) {
   }
 }
 
+// The month "YYYYMM" of the voucher date a calling module passes, empty when there is none.
+std::string ReceivedMonth(const RunRequest& request) {
+  for (const auto& received : request.received)
+    if (received.name == data::kReceiveDate && received.value.size() >= 6)
+      return received.value.substr(0, 6);
+  return {};
+}
+
+// Ends a run that stopped before its module: the outcome line, and the JSON object when asked.
+int Report(const runtime::RunOutcome& outcome, const RunRequest& request,
+           const runtime::Session* session, host::Gateway* gateway) {
+  std::cerr << runtime::OutcomeLine(outcome) << std::endl;
+  if (request.json) std::cout << runtime::OutcomeJson(outcome, session, gateway) << std::flush;
+  return outcome.exitStatus;
+}
+
 int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   // The platform is chosen when the application object is made.
   if (request.headless) {
@@ -79,29 +100,65 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
              qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
              qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     // Qt would abort the process without a window system; say what to do instead.
-    PrintError("no display for the window; run with --headless or under xvfb-run");
-    return kExitError;
+    return Report(runtime::FailedBeforeTheRun(
+                      "no display for the window; run with --headless or under xvfb-run"),
+                  request, nullptr, nullptr);
   }
-  // A ledger that cannot be written is refused here, before a form reads anything.
-  auto gateway = OpenLedger(request.ledger, Access::ReadWrite);
-  QApplication application(argc, argv);
-  std::unique_ptr<runtime::MessageSink> sink;
-  if (request.headless) {
-    sink = std::make_unique<runtime::StreamMessageSink>();
-  } else {
-    sink = runtime::MakeDialogMessageSink();
+  runtime::RunOutcome outcome;
+  std::string json;
+  try {
+    // A ledger that cannot be written is refused here, before a window or a form is made.
+    std::unique_ptr<host::Gateway> gateway = OpenLedger(request.ledger, Access::ReadWrite);
+    QApplication application(argc, argv);
+    // A run once per month or a preview holds the write lock from before the plug-in starts.
+    runtime::HeldTransactionGateway* held = nullptr;
+    if (request.once || request.dryRun) {
+      auto holding = std::make_unique<runtime::HeldTransactionGateway>(
+          std::move(gateway), request.dryRun
+                                  ? runtime::HeldTransactionGateway::Mode::kRolledBackAtTheEnd
+                                  : runtime::HeldTransactionGateway::Mode::kUntilThePlugInCommits);
+      held = holding.get();
+      gateway = std::move(holding);
+    }
+    if (request.once) {
+      const std::string month = ReceivedMonth(request);
+      const std::string existing = month.empty() ? "" : ExistingCarryForward(*gateway, month);
+      if (!existing.empty()) {
+        held->Finish();
+        return Report(runtime::AlreadyCarriedForward(existing, month), request, nullptr, nullptr);
+      }
+    }
+    std::unique_ptr<runtime::MessageSink> sink;
+    if (request.headless) {
+      sink = std::make_unique<runtime::StreamMessageSink>();
+    } else {
+      sink = runtime::MakeDialogMessageSink();
+    }
+    runtime::Session session(std::move(gateway), std::move(sink), request.headless);
+    for (const auto& setting : request.parameters)
+      session.SetParameter(setting.node, setting.key, setting.value);
+    if (request.userGiven) session.SetUser(request.user);
+    for (const auto& received : request.received)
+      session.SetReceiveValue(received.name, received.value);
+    // With --json the outcome is what standard output carries.
+    std::ostringstream discarded;
+    if (request.json) session.SetVoucherOutput(&discarded);
+    const int result = runtime::RunModule(request.module, session, request.text);
+    if (result == host::kPlugInRefused && !session.errorReached() && session.messages().empty())
+      PrintError("module " + request.module + " did not start");
+    outcome = runtime::DecideOutcome(session, result, request.dryRun);
+    // The lines are read while a preview still holds them.
+    if (request.json) json = runtime::OutcomeJson(outcome, &session, &session.gateway());
+    if (held != nullptr) held->Finish();
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    outcome = runtime::FailedBeforeTheRun(error.what());
+    json.clear();
   }
-  runtime::Session session(std::move(gateway), std::move(sink), request.headless);
-  for (const auto& setting : request.parameters)
-    session.SetParameter(setting.node, setting.key, setting.value);
-  if (request.userGiven) session.SetUser(request.user);
-  for (const auto& received : request.received)
-    session.SetReceiveValue(received.name, received.value);
-  const int result = runtime::RunModule(request.module, session, request.text);
-  if (result == host::kPlugInClosed && !session.errorReached()) return kExitDone;
-  if (result == host::kPlugInRefused && !session.errorReached())
-    PrintError("module " + request.module + " did not start");
-  return kExitError;
+  if (request.json && json.empty()) json = runtime::OutcomeJson(outcome, nullptr, nullptr);
+  std::cerr << runtime::OutcomeLine(outcome) << std::endl;
+  if (request.json) std::cout << json << std::flush;
+  return outcome.exitStatus;
 }
 
 // Reads the option texts into the request; raises CommandLineError for one that does not read.
@@ -119,6 +176,13 @@ void ReadOptions(RunOptions& options, const CLI::App* run) {
     request.received.push_back(*value);
   }
   request.userGiven = run->count("--user") > 0;
+  const bool unattended = std::any_of(
+      request.received.begin(), request.received.end(),
+      [](const ReceivedValue& v) { return v.name == data::kReceiveParent && !v.value.empty(); });
+  if ((request.once || request.dryRun) && !unattended)
+    throw CommandLineError(
+        "--once and --dry-run are for unattended runs: give --receive _Parent=NAME and "
+        "--receive _ParamValue1=YYYYMMDD");
 }
 
 }  // namespace
@@ -137,6 +201,13 @@ void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv) {
   run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
   run->add_flag("--headless", request.headless,
                 "No window: messages go to standard error as [code] text");
+  run->add_flag("--json", request.json,
+                "The outcome as one JSON object on standard output, instead of the printout");
+  run->add_flag("--once", request.once,
+                "Refuse (exit status 4) when the month is carried forward already");
+  run->add_flag("--dry-run", request.dryRun,
+                "Run everything, print the voucher with the number it would get, then roll "
+                "everything back");
   run->footer(RunFooter());
   commands.push_back({run, [run, options, &argc, argv] {
                         ReadOptions(*options, run);

@@ -49,6 +49,10 @@ CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001);
 CREATE INDEX IX_KJSNFA_YEARGROUPS ON KJSNFA (substr(NFA002 || NFA003, 1, 4), NFA001, NFA004,
   NFA005, NFA006, NFA007, NFA008, NFA009, (NFA002 || NFA003), NFA011, NFA012, NFA015, NFA016,
   NFA017, NFA018, NFA002, NFA003);
+-- Balance rows that a sum would skip: the check before the balance query finds them here
+-- without reading the year.
+CREATE INDEX IX_KJSNFA_NULLS ON KJSNFA (NFA002, NFA003, NFA001) WHERE NFA011 is null or
+  NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null or NFA018 is null;
 
 -- Voucher types.
 CREATE TABLE KJSNUA (

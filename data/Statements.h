@@ -36,6 +36,12 @@ inline constexpr const char* kGroupBalances =
 // Appended after the grouping: keeps groups with a local balance.
 inline constexpr const char* kHavingBalances = R"sql( HAVING SUM(NFA011-NFA012) <> 0 )sql";
 
+// Balance rows of the carry-forward accounts that hold a NULL amount, foreign amount or
+// quantity, which the balance query's sums would skip; the period range follows. The
+// parenthesised condition is the one of the SQLite ledger's index IX_KJSNFA_NULLS.
+inline constexpr const char* kSelectNullBalances =
+    R"sql( select NFA001,NFA002,NFA003,NFA011,NFA012,NFA015,NFA016,NFA017,NFA018 FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' and (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null or NFA018 is null) )sql";
+
 // Numbering mode and prefix of a voucher type (the code is bound).
 inline constexpr const char* kSelectNumbering =
     R"sql( select NUA006,NUA007 from KJSNUA where NUA001=:NUA001 )sql";

@@ -2,6 +2,7 @@
 
 #include "data/MessageCodes.h"
 #include "data/Names.h"
+#include "generation/BalanceCheck.h"
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/Posting.h"
@@ -28,6 +29,7 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   // Either the whole voucher is written or nothing: the transaction also keeps two
   // workstations from numbering at the same time.
   host::Transaction transaction(decoder.Connection().gateway());
+  RefuseNullBalances(decoder, range);
   host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
   outcome.balanceRows = balances->RecordCount();
   if (outcome.balanceRows == 0) {
@@ -36,7 +38,7 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   }
   if (outcome.balanceRows > data::kMaxBalanceRows) {
     if (request.way == Way::kUnattended)
-      throw host::HostError(std::string(data::kMsgTooManyBalanceRows) + ": " +
+      throw host::RefusedError(std::string(data::kMsgTooManyBalanceRows) + ": " +
                             std::to_string(outcome.balanceRows) + " balance rows, more than the " +
                             std::to_string(data::kMaxBalanceRows) +
                             " one voucher holds; no voucher was made");

@@ -11,9 +11,9 @@
 namespace volda28 {
 
 // `workTableError` is what the working table's creation reported, empty when it was made.
-// Raises HostError for a transfer month that does not read by position, for an unattended
-// request with more balance rows than a voucher holds, and for any database error (after the
-// transaction has been rolled back).
+// Raises HostError for a transfer month that does not read by position, RefusedError for a
+// balance row with a NULL amount and for an unattended request with more balance rows than a
+// voucher holds, and any database error (after the transaction has been rolled back).
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
                                  const std::string& workTableError);
 

@@ -57,7 +57,7 @@ RequestVerdict CheckRequest(const CarryForwardRequest& request, host::TurDECoder
     // The empty date is the calling module's to give; any other text must be a date, or it
     // would be written as the voucher's date and name the wrong months.
     if (!date.empty() && !host::IsCalendarDate(date))
-      throw host::HostError("The voucher date received is not a calendar date: '" + date +
+      throw host::RefusedError("The voucher date received is not a calendar date: '" + date +
                             "'; no voucher was made");
     return {};
   }

@@ -13,6 +13,13 @@ class VOLHOST_API HostError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A request that is refused before anything is written: it would post a wrong voucher, or
+// the ledger is not in a state to take one. Nothing is wrong with the host itself.
+class VOLHOST_API RefusedError : public HostError {
+ public:
+  using HostError::HostError;
+};
+
 // A database failure. `state` is a SQLSTATE-like code when the backend gives one.
 class VOLHOST_API DbError : public HostError {
  public:

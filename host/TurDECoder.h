@@ -7,6 +7,7 @@
 
 #include "host/Export.h"
 #include "host/NamedRow.h"
+#include "host/RunReport.h"
 #include "host/Values.h"
 
 class QWidget;
@@ -55,6 +56,10 @@ class VOLHOST_API TurDECoder {
   // Confirms the voucher named by `keys` (type, number) with `values`
   // (date, user, module, text).
   virtual void DoConfirm(bool flag, const TextList& values, const TextList& keys) = 0;
+
+  // What the plug-in did, told once its work is committed; a host that keeps no record of its
+  // runs ignores it.
+  virtual void ReportRun(const RunReport& /*report*/) {}
 
   // The host's connection.
   virtual TADOConnection& Connection() = 0;

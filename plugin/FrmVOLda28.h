@@ -110,6 +110,8 @@ class TfrmVOLda28 : public host::TfrmBatch {
   // The request that page two (or the start of an unattended run) holds, read from the
   // controls.
   CarryForwardRequest ReadRequest() const;
+  // Tells the host what a generation posted, or that it found nothing to post.
+  void TellTheHost(const CarryForwardOutcome& outcome);
   // Shows what a generation did, as the way in asks for.
   void ReportOutcome(const CarryForwardOutcome& outcome, Way way);
   // Detaches the account list's events from the form before the form's bases go: hiding the

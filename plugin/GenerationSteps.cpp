@@ -40,7 +40,22 @@ void TfrmVOLda28::DoMyBatch() {
     FVoucherNo = last.number;
     FVoucherDate = last.date;
   }
+  TellTheHost(FLastOutcome);
   ReportOutcome(FLastOutcome, request.way);
+}
+
+void TfrmVOLda28::TellTheHost(const CarryForwardOutcome& outcome) {
+  host::RunReport report;
+  report.period = outcome.transferMonth;
+  if (outcome.kind == CarryForwardOutcome::Kind::kPosted) {
+    report.kind = host::RunReport::Kind::kPosted;
+    for (const PostedVoucher& voucher : outcome.vouchers)
+      report.vouchers.push_back({voucher.type, voucher.typeName, voucher.number, voucher.date,
+                                 voucher.debitTotal, voucher.creditTotal, voucher.lineCount});
+  } else if (outcome.kind != CarryForwardOutcome::Kind::kNothingToCarry) {
+    return;  // refused: the message that follows says why
+  }
+  DECoder().ReportRun(report);
 }
 
 void TfrmVOLda28::ReportOutcome(const CarryForwardOutcome& outcome, Way way) {

@@ -63,7 +63,13 @@ void Session::SetReceiveValue(const std::string& name, const std::string& value)
 std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
-  return ledger::ReadParameter(*gateway_, node, key).value_or("");
+  try {
+    return ledger::ReadParameter(*gateway_, node, key).value_or("");
+  } catch (...) {
+    // After the plug-in's work, parameters are read to decide on the confirmation.
+    if (!reports_.empty()) failedStep_ = "confirmation";
+    throw;
+  }
 }
 
 std::string Session::GetReceiveValue(const std::string& name) {
@@ -98,6 +104,18 @@ std::string Session::OpenValidate(const std::string& table, const std::string& i
 
 std::string Session::OpenPartner(const std::string& module, const host::TextList& args) {
   partnerCalls_.push_back({module, args});
+  if (module == data::kShowVoucherModule) {
+    try {
+      return OpenPartnerModule(module, args);
+    } catch (...) {
+      failedStep_ = "printout";
+      throw;
+    }
+  }
+  return OpenPartnerModule(module, args);
+}
+
+std::string Session::OpenPartnerModule(const std::string& module, const host::TextList& args) {
   if (module == data::kCalendarModule) {
     RequireArgs(module, args, 1);
     if (calendar_) return calendar_(args[0]);
@@ -146,16 +164,22 @@ void Session::EditFixField(QWidget* parent, host::TurDBGrid* grid) {
 }
 
 void Session::DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) {
-  if (flag) {
-    StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
-  } else {
-    RemoveConfirmation(*gateway_, keys);
+  try {
+    if (flag) {
+      StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
+    } else {
+      RemoveConfirmation(*gateway_, keys);
+    }
+  } catch (...) {
+    failedStep_ = "confirmation";
+    throw;
   }
 }
 
 void Session::HandleException(const std::exception& error) {
   const std::string message = error.what();
   errors_.push_back(message);
+  lastErrorRefused_ = dynamic_cast<const host::RefusedError*>(&error) != nullptr;
   sink_->ShowError(message);
 }
 

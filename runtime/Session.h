@@ -70,6 +70,13 @@ class VOLHOST_API Session : public host::HostSession {
   const std::vector<PartnerCall>& partnerCalls() const { return partnerCalls_; }
   const std::vector<std::string>& errors() const { return errors_; }
   bool errorReached() const { return !errors_.empty(); }
+  // Whether the last error was a refusal (nothing wrong with the host; nothing written).
+  bool lastErrorRefused() const { return lastErrorRefused_; }
+  // What the plug-in reported it did, in order.
+  const std::vector<host::RunReport>& reports() const { return reports_; }
+  // The host step that failed after the plug-in's work: "confirmation" (the parameters that
+  // decide it included), "printout", or empty.
+  const std::string& failedStep() const { return failedStep_; }
 
   // host::TurDECoder
   std::string GetInfo(int node, const std::string& key) override;
@@ -87,10 +94,13 @@ class VOLHOST_API Session : public host::HostSession {
                 const std::string& text) override;
   void EditFixField(QWidget* parent, host::TurDBGrid* grid) override;
   void DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) override;
+  void ReportRun(const host::RunReport& report) override { reports_.push_back(report); }
   host::TADOConnection& Connection() override { return *connection_; }
   void HandleException(const std::exception& error) override;
 
  private:
+  std::string OpenPartnerModule(const std::string& module, const host::TextList& args);
+
   std::unique_ptr<host::Gateway> gateway_;
   std::unique_ptr<host::TADOConnection> connection_;
   std::unique_ptr<MessageSink> sink_;
@@ -104,6 +114,9 @@ class VOLHOST_API Session : public host::HostSession {
   std::vector<ShownMessage> messages_;
   std::vector<PartnerCall> partnerCalls_;
   std::vector<std::string> errors_;
+  bool lastErrorRefused_ = false;
+  std::vector<host::RunReport> reports_;
+  std::string failedStep_;
 };
 
 }  // namespace runtime

@@ -132,6 +132,8 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
         << "\n";
   }
   out.flush();
+  // A full disk or a closed pipe: the voucher is in the ledger, but nobody saw it.
+  if (!out) throw host::HostError("The voucher printout could not be written");
 }
 
 std::string VoucherText(host::Gateway& gateway, const std::string& type,

@@ -105,10 +105,10 @@ TEST_P(ReadOnlyLedger, AFolderTheUserMayOnlyReadIsReadAndNotWritten) {
         std::vector<std::string>{"params", "--db", db, "7:CFA003=11"}}) {
     const auto refused = testsupport::RunVolhostThrough(launcher, args);
     EXPECT_EQ(refused.exitCode, 1) << args[0];
-    // Said at once, before the plug-in or anything else ran.
-    EXPECT_EQ(refused.err.rfind("volhost: error: The ledger " + db + " cannot be written: ", 0), 0u)
-        << refused.err;
-    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+    // Said at once, before the plug-in or anything else ran; a run adds its outcome.
+    const std::string why = "The ledger " + db + " cannot be written: the file: Permission denied";
+    EXPECT_EQ(refused.err,
+              "volhost: error: " + why + "\n" + (args[0] == "run" ? "failed: " + why + "\n" : ""));
   }
   EXPECT_EQ(Bytes(db), before);
   EXPECT_EQ(Files(), files);

@@ -127,7 +127,8 @@ TEST_F(VolhostTest, UnknownParameterKeysAndReceivedNamesAreWarnedOfAndTheRunGoes
             "nearest known one is 7:CFA005\n"
             "volhost: warning: --receive _parent: VOLDA28 receives no value of this name; the "
             "nearest known one is _Parent\n"
-            "volhost: warning: --receive SomethingElse: VOLDA28 receives no value of this name\n");
+            "volhost: warning: --receive SomethingElse: VOLDA28 receives no value of this name\n"
+            "refused: the module closed without a carry-forward\n");
 }
 
 TEST_F(VolhostTest, MissingLedgerIsAnErrorAndIsNotCreated) {
@@ -196,7 +197,10 @@ TEST_F(VolhostTest, UnattendedCarryForwardOnTheDemoLedger) {
       "--headless"};
   const auto run = RunVolhost(unattended);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "") << "an unattended run shows no message";
+  EXPECT_EQ(run.err,
+            "posted: 01-20041200000003 date 20041231 debit 5372898.66 credit 5372898.66 lines "
+            "57\n")
+      << "an unattended run shows no message, only its outcome";
   // Two posted vouchers of December are already there.
   ASSERT_TRUE(Contains(run.out, "凭证 01-20041200000003 记账凭证\n")) << run.out;
   EXPECT_TRUE(Contains(run.out, "确认 日期 20041231  用户 admin  模块 volda04")) << run.out;
@@ -237,14 +241,21 @@ TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
   const std::string warning =
       "volhost: warning: --receive X: VOLDA28 receives no value of this name\n";
   auto result = RunVolhost(base, path);
-  EXPECT_EQ(result.err, warning + "[100001000] hi/2004/admin\n") << "the ledger's parameters";
+  // The module posts nothing: its outcome repeats the last message it showed.
+  EXPECT_EQ(result.err, warning + "[100001000] hi/2004/admin\nrefused: [100001000] hi/2004/admin\n")
+      << "the ledger's parameters";
+  // The first line after the warning: what the plug-in showed.
+  const auto shown = [&warning](const std::string& err) {
+    const std::string rest = err.substr(warning.size());
+    return rest.substr(0, rest.find('\n') + 1);
+  };
   auto overridden = base;
   overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, warning + "[100001000] hi/2099/li\n");
+  EXPECT_EQ(shown(result.err), "[100001000] hi/2099/li\n");
   overridden.insert(overridden.end(), {"--param", "7:CFA002="});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err, warning + "[100001000] hi//li\n")
+  EXPECT_EQ(shown(result.err), "[100001000] hi//li\n")
       << "the last setting wins, even an empty one";
 }
 

@@ -50,7 +50,7 @@ class GenerationPaths : public ::testing::Test {
   }
   const FakeGateway::Call* BalanceQuery() const {
     for (const auto& call : decoder.gateway.queried)
-      if (call.sql.find("FROM KJSNFA") != std::string::npos) return &call;
+      if (call.sql.find("sum(NFA011-NFA012)") != std::string::npos) return &call;
     return nullptr;
   }
 

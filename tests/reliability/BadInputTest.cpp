@@ -313,6 +313,7 @@ std::vector<BadInput> Cases() {
     std::string error;
     Check check;
   };
+  const std::string nullBalance = "The balance of account 5501 in period 2004/";
   const std::vector<Null> nulls = {
       {"KJSNFA", "NFA004", "NFA001 = '5501'", Answer::kVoucher, "", {}},
       {"KJSNFA", "NFA005", "NFA001 = '5101'", Answer::kVoucher, "", {}},
@@ -320,13 +321,14 @@ std::vector<BadInput> Cases() {
       {"KJSNFA", "NFA007", "NFA001 = '5101'", Answer::kVoucher, "", {}},
       {"KJSNFA", "NFA008", "NFA001 = '5101'", Answer::kVoucher, "", {}},
       {"KJSNFA", "NFA009", "NFA001 = '5101'", Answer::kVoucher, "", {}},
-      // NULL arithmetic leaves the whole local balance NULL: no balance to move.
-      {"KJSNFA", "NFA011", "NFA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},
-      {"KJSNFA", "NFA012", "NFA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},
-      {"KJSNFA", "NFA015", "NFA001 = '5501'", Answer::kVoucher, "", DollarLine(1, 0, 3)},
-      {"KJSNFA", "NFA016", "NFA001 = '5501'", Answer::kVoucher, "", DollarLine(1, 0, 3)},
-      {"KJSNFA", "NFA017", "NFA001 = '5501'", Answer::kVoucher, "", DollarLine(6.8275, 0, 0)},
-      {"KJSNFA", "NFA018", "NFA001 = '5501'", Answer::kVoucher, "", DollarLine(6.8275, 0, 0)},
+      // A sum would skip a NULL amount, foreign amount or quantity: the run is refused, and
+      // the error names the account and the period.
+      {"KJSNFA", "NFA011", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
+      {"KJSNFA", "NFA012", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
+      {"KJSNFA", "NFA015", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
+      {"KJSNFA", "NFA016", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
+      {"KJSNFA", "NFA017", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
+      {"KJSNFA", "NFA018", "NFA001 = '5501'", Answer::kError, nullBalance, {}},
       {"KJSNBA", "NBA007", "NBA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},
       {"KJSNBA", "NBA008", "NBA001 = '5501'", Answer::kError, "NBA008", {}},
       {"KJSNBA", "NBA010", "NBA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},

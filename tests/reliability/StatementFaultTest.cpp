@@ -8,6 +8,7 @@
 #include "host/Errors.h"
 #include "host/PlugIn.h"
 #include "plugin/FrmVOLda28.h"
+#include "runtime/RunOutcome.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -77,6 +78,18 @@ std::int64_t WorkingLines(HostRun& run) {
   }
 }
 
+// The step after the commit that a failing statement belongs to.
+std::string StepOf(const FaultGateway::Statement& statement) {
+  const bool confirmation = statement.text.find("HOSTCONFIRM") != std::string::npos;
+  if (statement.text.find("Drop Table") != std::string::npos) return "close";
+  if (statement.kind == FaultGateway::Kind::Query)
+    return statement.text.find("HOSTPARAM") != std::string::npos ? "confirmation" : "printout";
+  // The confirmation's own transaction and its writes.
+  const bool transaction =
+      statement.kind == FaultGateway::Kind::Begin || statement.kind == FaultGateway::Kind::Commit;
+  return confirmation || transaction ? "confirmation" : "close";
+}
+
 class StatementFaults : public ::testing::TestWithParam<Start> {};
 
 TEST_P(StatementFaults, EveryStatementOfARunMayFail) {
@@ -121,6 +134,21 @@ TEST_P(StatementFaults, EveryStatementOfARunMayFail) {
     EXPECT_FALSE(run.session().gateway().inTransaction());
 
     const bool voucherIn = k > voucherCommit;
+    // The host's outcome: committed is committed, and names the step that failed after it.
+    const runtime::RunOutcome outcome =
+        runtime::DecideOutcome(run.session(), host::kPlugInClosed, false);
+    if (voucherIn) {
+      EXPECT_EQ(outcome.kind, runtime::RunOutcome::Kind::kFailedAfterPosting);
+      EXPECT_EQ(outcome.exitStatus, 3);
+      const std::string step = StepOf(run.faults()->at(k));
+      EXPECT_NE(outcome.detail.find("voucher 02-20040200000001 was posted; its " + step +
+                                    " failed: Injected failure"),
+                std::string::npos)
+          << outcome.detail;
+    } else {
+      EXPECT_EQ(outcome.kind, runtime::RunOutcome::Kind::kFailed) << outcome.detail;
+      EXPECT_EQ(outcome.exitStatus, 1);
+    }
     if (voucherIn) {
       EXPECT_EQ(ExpectWholeVouchers(ledger, lines), 1);
     } else {

@@ -5,7 +5,13 @@
 
 namespace testsupport {
 
-FakeDecoder::FakeDecoder() = default;
+FakeDecoder::FakeDecoder() {
+  // The ledger holds no balance row with a NULL amount unless a test says otherwise.
+  gateway.AddResult("NFA018 is null", FakeGateway::Texts({"NFA001", "NFA002", "NFA003", "NFA011",
+                                                          "NFA012", "NFA015", "NFA016", "NFA017",
+                                                          "NFA018"},
+                                                         {}));
+}
 FakeDecoder::~FakeDecoder() = default;
 
 std::vector<std::string> FakeDecoder::MessageCodes() const {

@@ -1,0 +1,53 @@
+#pragma once
+// How a run of a plug-in ended, decided by the host from what the plug-in reported and what
+// reached the host: one line for standard error, and the same as one JSON object. The exit
+// statuses: 0 the module ran and closed normally (posted, nothing to carry forward, a preview),
+// 1 an error reached the host or the run was refused, 3 posted but a later step failed (do
+// not run it again), 4 carried forward already (a run "once").
+#include <string>
+#include <vector>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+#include "host/RunReport.h"
+#include "runtime/Session.h"
+
+namespace runtime {
+
+struct RunOutcome {
+  enum class Kind {
+    kPosted,
+    kNothingToCarryForward,
+    kRefused,
+    kFailed,
+    kFailedAfterPosting,
+    kPreview,
+    kAlreadyCarriedForward,
+  };
+  Kind kind = Kind::kRefused;
+  std::string detail;  // what the line says after the kind
+  std::string period;
+  std::vector<host::ReportedVoucher> vouchers;
+  int exitStatus = 1;
+};
+
+// The outcome of a module that returned `moduleResult` (DsPlugIn's result) on `session`.
+VOLHOST_API RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview);
+
+// An error before the module ran (the ledger could not be opened, say).
+VOLHOST_API RunOutcome FailedBeforeTheRun(const std::string& error);
+
+// "--once" found the month carried forward already by `voucherKey`.
+VOLHOST_API RunOutcome AlreadyCarriedForward(const std::string& voucherKey,
+                                             const std::string& period);
+
+// The one line on standard error: "posted: …", "nothing to carry forward: …", "refused: …",
+// "failed: …", "preview: …", "already carried forward: …".
+VOLHOST_API std::string OutcomeLine(const RunOutcome& outcome);
+
+// The outcome as one JSON object, with each voucher's lines read from `gateway` and the coded
+// messages the session showed.
+VOLHOST_API std::string OutcomeJson(const RunOutcome& outcome, const Session* session,
+                                    host::Gateway* gateway);
+
+}  // namespace runtime
