@@ -3,7 +3,9 @@
 #include <iomanip>
 #include <ostream>
 
-#include "Json.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace volhost {
 
@@ -38,16 +40,23 @@ void PrintVoucherTable(const std::vector<ledger::VoucherSummary>& vouchers, std:
 }
 
 void PrintVoucherJson(const std::vector<ledger::VoucherSummary>& vouchers, std::ostream& out) {
-  out << "{\"vouchers\":[";
-  for (std::size_t k = 0; k < vouchers.size(); ++k) {
-    const auto& v = vouchers[k];
-    out << (k ? "," : "") << "{\"type\":" << JsonString(v.key.type)
-        << ",\"number\":" << JsonString(v.key.number) << ",\"date\":" << JsonString(v.date)
-        << ",\"debit\":" << v.debit.ToString() << ",\"credit\":" << v.credit.ToString()
-        << ",\"posted\":" << (v.posted ? "true" : "false") << ",\"maker\":" << JsonString(v.maker)
-        << ",\"lines\":" << v.lines << "}";
+  QJsonArray list;
+  for (const auto& v : vouchers) {
+    QJsonObject voucher;
+    voucher["key"] = QString::fromStdString(v.key.ToString());
+    voucher["type"] = QString::fromStdString(v.key.type);
+    voucher["number"] = QString::fromStdString(v.key.number);
+    voucher["date"] = QString::fromStdString(v.date);
+    voucher["debitTotal"] = QString::fromStdString(v.debit.ToString());
+    voucher["creditTotal"] = QString::fromStdString(v.credit.ToString());
+    voucher["posted"] = v.posted;
+    voucher["maker"] = QString::fromStdString(v.maker);
+    voucher["lineCount"] = v.lines;
+    list.append(voucher);
   }
-  out << "]}\n";
+  QJsonObject json;
+  json["vouchers"] = list;
+  out << QJsonDocument(json).toJson().toStdString();
 }
 
 }  // namespace volhost

@@ -11,8 +11,9 @@ namespace volhost {
 // F), maker, line count. Amounts exact, with at least two decimals.
 void PrintVoucherTable(const std::vector<ledger::VoucherSummary>& vouchers, std::ostream& out);
 
-// {"vouchers":[{"type":…,"number":…,"date":…,"debit":…,"credit":…,"posted":…,"maker":…,
-// "lines":…}, …]} on one line; amounts are JSON numbers with their exact decimals.
+// {"vouchers": [{"key", "type", "number", "date", "debitTotal", "creditTotal", "posted",
+// "maker", "lineCount"}, …]}, named as the run's JSON names them; amounts are exact decimal
+// texts, so that no reader rounds them through a binary number.
 void PrintVoucherJson(const std::vector<ledger::VoucherSummary>& vouchers, std::ostream& out);
 
 }  // namespace volhost

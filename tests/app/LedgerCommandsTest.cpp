@@ -62,7 +62,9 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
   ASSERT_EQ(unposted.size(), 1);
   const QJsonObject made = unposted[0].toObject();
   EXPECT_EQ(made["number"].toString(), "20041200000003");
-  EXPECT_EQ(made["debit"].toDouble(), made["credit"].toDouble());
+  EXPECT_EQ(made["debitTotal"].toString(), "5372898.66");
+  EXPECT_EQ(made["creditTotal"].toString(), "5372898.66");
+  EXPECT_EQ(made["lineCount"].toInt(), 57);
   EXPECT_FALSE(made["posted"].toBool());
   EXPECT_EQ(made["maker"].toString(), "admin");
 
@@ -83,7 +85,7 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
       << reversed.out;
   const auto reversal = Vouchers({"--unposted"});
   ASSERT_EQ(reversal.size(), 1);
-  EXPECT_EQ(reversal[0].toObject()["debit"].toDouble(), -made["debit"].toDouble());
+  EXPECT_EQ(reversal[0].toObject()["debitTotal"].toString(), "-5372898.66");
   EXPECT_EQ(reversal[0].toObject()["maker"].toString(), "li");
   const auto deleted = Volhost({"delete", "01", "20041200000004"});
   EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
