@@ -24,8 +24,7 @@ std::string ExistingCarryForward(host::Gateway& gateway, const std::string& mont
   auto types = gateway.query(data::kSelectDefaultVoucherType);
   if (!types->next()) return {};
   const std::string type = Text(types->value(0));
-  auto found =
-      gateway.query(kSelectCarryForward, {type, month + "%", std::string(data::kSummary)});
+  auto found = gateway.query(kSelectCarryForward, {type, month + "%", std::string(data::kSummary)});
   if (!found->next()) return {};
   return Text(found->value(0)) + "-" + Text(found->value(1));
 }

@@ -8,7 +8,6 @@
 #include "LedgerOptions.h"
 #include "Messages.h"
 #include "VoucherListOutput.h"
-#include "host/Errors.h"
 #include "ledger/Parameters.h"
 #include "ledger/VoucherKey.h"
 #include "ledger/VoucherList.h"
@@ -45,9 +44,7 @@ int ListVouchers(const ListOptions& options) {
   filter.unpostedOnly = options.unposted;
   if (!options.period.empty()) {
     filter.period =
-        ledger::PeriodOfKey(*gateway, ledger::CalendarPeriods(*gateway), options.period);
-    if (!filter.period)
-      throw host::HostError("The ledger has no accounting period " + options.period + " (KJSNAB)");
+        ledger::ExistingPeriodOfKey(*gateway, ledger::CalendarPeriods(*gateway), options.period);
   }
   const auto vouchers = ledger::ListVouchers(*gateway, filter);
   if (options.json)

@@ -1,11 +1,10 @@
 #include "VoucherListOutput.h"
 
-#include <iomanip>
-#include <ostream>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <iomanip>
+#include <ostream>
 
 namespace volhost {
 

@@ -39,6 +39,14 @@ std::optional<Period> PeriodOfKey(host::Gateway& gateway, bool calendarMonths,
   return PeriodOf(gateway, calendarMonths, key.substr(0, 4), key.substr(4, 2));
 }
 
+Period ExistingPeriodOfKey(host::Gateway& gateway, bool calendarMonths, const std::string& key) {
+  auto period = PeriodOfKey(gateway, calendarMonths, key);
+  if (!period)
+    throw host::HostError("The ledger has no accounting period " + key +
+                          " in KJSNAB (its periods are not calendar months: HOSTPARAM 7:CFA005)");
+  return *period;
+}
+
 std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,
                                    const std::string& date) {
   if (!IsDigits(date, 8)) throw host::HostError("'" + date + "' is not a date YYYYMMDD");

@@ -26,6 +26,10 @@ VOLHOST_API std::optional<Period> PeriodOf(host::Gateway& gateway, bool calendar
 VOLHOST_API std::optional<Period> PeriodOfKey(host::Gateway& gateway, bool calendarMonths,
                                               const std::string& key);
 
+// The same, raising HostError that names the period when the ledger has none.
+VOLHOST_API Period ExistingPeriodOfKey(host::Gateway& gateway, bool calendarMonths,
+                                       const std::string& key);
+
 // The period that holds `date` (the latest, should KJSNAB hold two); nothing when none does.
 // Raises HostError for a date that is not eight digits.
 VOLHOST_API std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,

@@ -198,12 +198,10 @@ std::vector<PostedVoucher> PostPeriod(host::Gateway& gateway, const std::string&
                                       const PostingContext& context) {
   host::Transaction transaction(gateway);
   const bool calendarMonths = CalendarPeriods(gateway);
-  const auto period = PeriodOfKey(gateway, calendarMonths, periodKey);
-  if (!period)
-    throw host::HostError("The ledger has no accounting period " + periodKey + " (KJSNAB)");
+  const Period period = ExistingPeriodOfKey(gateway, calendarMonths, periodKey);
   std::vector<VoucherKey> keys;
   {
-    Rows unposted(gateway.query(sql::kSelectUnpostedInRange, {period->first, period->last}));
+    Rows unposted(gateway.query(sql::kSelectUnpostedInRange, {period.first, period.last}));
     while (unposted.Next()) keys.push_back({unposted.Text("NDA001"), unposted.Text("NDA002")});
   }
   const bool posterColumns = HasPosterColumns(gateway);

@@ -84,6 +84,7 @@ sqlite3* OpenForWriting(const std::string& path, const SqliteOptions& options) {
   }
   sqlite3* db =
       Open(path, SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0), options, path);
+  if (const int rc = Probe(db); rc != SQLITE_OK) CannotOpen(db, rc, path);
   try {
     // The ledger keeps its journal mode: the rollback journal of a file made by another tool
     // makes a transaction all or nothing as WAL does (volhost's own ledgers are made WAL).
