@@ -1,5 +1,7 @@
 #include "ledger/Posting.h"
 
+#include <strings.h>
+
 #include <map>
 #include <tuple>
 
@@ -155,8 +157,8 @@ bool HasPosterColumns(host::Gateway& gateway) {
   bool poster = false, date = false;
   auto cursor = gateway.query(sql::kSelectHeaderColumns);
   for (const auto& field : cursor->fields()) {
-    poster = poster || field.name == "NDA901";
-    date = date || field.name == "NDA902";
+    poster = poster || strcasecmp(field.name.c_str(), "NDA901") == 0;
+    date = date || strcasecmp(field.name.c_str(), "NDA902") == 0;
   }
   return poster && date;
 }
