@@ -8,15 +8,7 @@
 
 namespace volda28 {
 
-namespace {
-
-std::string Text(const host::DbValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  return {};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void RefuseNullBalances(host::TurDECoder& decoder, const PeriodRange& range) {
   const host::SqlStatement select = host::GenStartEndSQL(
@@ -28,8 +20,9 @@ void RefuseNullBalances(host::TurDECoder& decoder, const PeriodRange& range) {
   for (std::size_t column = 3; column < row.size() && column < found.fields.size(); ++column)
     if (std::holds_alternative<std::monostate>(row[column]))
       empty += (empty.empty() ? "" : ", ") + found.fields[column].name;
-  throw host::RefusedError("The balance of account " + Text(row[0]) + " in period " +
-                           Text(row[1]) + "/" + Text(row[2]) + " has no value in " + empty +
+  throw host::RefusedError("The balance of account " + host::ValueText(row[0]) + " in period " +
+                           host::ValueText(row[1]) + "/" + host::ValueText(row[2]) +
+                           " has no value in " + empty +
                            ": a sum would leave it out. Fill in the amounts (0 where there is "
                            "none); no voucher was made");
 }

@@ -38,10 +38,10 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   }
   if (outcome.balanceRows > data::kMaxBalanceRows) {
     if (request.way == Way::kUnattended)
-      throw host::RefusedError(std::string(data::kMsgTooManyBalanceRows) + ": " +
-                            std::to_string(outcome.balanceRows) + " balance rows, more than the " +
-                            std::to_string(data::kMaxBalanceRows) +
-                            " one voucher holds; no voucher was made");
+      throw host::RefusedError(
+          std::string(data::kMsgTooManyBalanceRows) + ": " + std::to_string(outcome.balanceRows) +
+          " balance rows, more than the " + std::to_string(data::kMaxBalanceRows) +
+          " one voucher holds; no voucher was made");
     outcome.kind = CarryForwardOutcome::Kind::kTooManyRows;
     return outcome;
   }

@@ -20,12 +20,6 @@ RequestVerdict Refuse(const char* code, host::TextList args, bool abort = false)
   return verdict;
 }
 
-std::string Text(const host::DbValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  return {};
-}
-
 // The period "YYYYMM" that holds `date`: its month where periods are calendar months,
 // otherwise the period table's row, the latest year winning where periods overlap; empty
 // when no period holds it.
@@ -35,7 +29,7 @@ std::string PeriodOf(const std::string& date, host::TurDECoder& decoder) {
   const host::ResultData periods =
       host::DecodeResultPacket(decoder.GetSQLData({data::kSelectPeriodOfDate, {date, date}}, 0));
   if (periods.rows.empty()) return {};
-  return Text(periods.rows.front().at(0)) + Text(periods.rows.front().at(1));
+  return host::ValueText(periods.rows.front().at(0)) + host::ValueText(periods.rows.front().at(1));
 }
 
 // A date as the user typed it, with the separators the date field shows.
@@ -58,7 +52,7 @@ RequestVerdict CheckRequest(const CarryForwardRequest& request, host::TurDECoder
     // would be written as the voucher's date and name the wrong months.
     if (!date.empty() && !host::IsCalendarDate(date))
       throw host::RefusedError("The voucher date received is not a calendar date: '" + date +
-                            "'; no voucher was made");
+                               "'; no voucher was made");
     return {};
   }
   if (date.empty()) return Refuse(data::kMsgRequired, {dateLabel});

@@ -37,12 +37,6 @@ std::string MaxNumberStatement(const std::string& table, const std::string& colu
   return text + format.substr(from);
 }
 
-std::string TextOf(const host::DbValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  return {};
-}
-
 std::size_t ColumnOf(const host::ResultData& result, const std::string& name) {
   for (std::size_t i = 0; i < result.fields.size(); ++i)
     if (strcasecmp(result.fields[i].name.c_str(), name.c_str()) == 0) return i;
@@ -57,8 +51,8 @@ Numbering ReadNumbering(host::TurDECoder& decoder, const std::string& type) {
   Numbering numbering;
   if (!result.rows.empty()) {
     numbering.found = true;
-    numbering.mode = TextOf(result.rows.front()[ColumnOf(result, "NUA006")]);
-    numbering.prefix = TextOf(result.rows.front()[ColumnOf(result, "NUA007")]);
+    numbering.mode = host::ValueText(result.rows.front()[ColumnOf(result, "NUA006")]);
+    numbering.prefix = host::ValueText(result.rows.front()[ColumnOf(result, "NUA007")]);
   }
   return numbering;
 }
@@ -73,7 +67,8 @@ SeriesNumber NextNumberInSeries(host::TurDECoder& decoder, const std::string& ta
                                   {StemLikePattern(stem), voucherType});
   const host::ResultData result = host::DecodeResultPacket(decoder.GetSQLData(select, 0));
   const std::size_t maxNo = ColumnOf(result, "MAXNO");
-  const std::string highest = result.rows.empty() ? std::string() : TextOf(result.rows[0][maxNo]);
+  const std::string highest =
+      result.rows.empty() ? std::string() : host::ValueText(result.rows[0][maxNo]);
   const int dataSize = result.fields[maxNo].dataSize;
   return {stem, NextVoucherNumber(stem, highest, dataSize, numberColumn), dataSize};
 }

@@ -24,12 +24,6 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string ShortestFixed(double value) {
-  char buffer[400];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, r.ptr);
-}
-
 double TextToFloat(const std::string& text, const std::string& field) {
   std::size_t begin = text.find_first_not_of(' ');
   if (begin == std::string::npos) return 0;  // blank text reads as 0, as an empty number
@@ -52,13 +46,7 @@ const DbValue& TField::Value() const { return owner_.valueAt(index_); }
 
 bool TField::IsNull() const { return std::holds_alternative<std::monostate>(Value()); }
 
-std::string TField::AsString() const {
-  const DbValue& v = Value();
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-  if (auto* d = std::get_if<double>(&v)) return ShortestFixed(*d);
-  return {};
-}
+std::string TField::AsString() const { return ValueText(Value()); }
 
 double TField::AsFloat() const {
   const DbValue& v = Value();

@@ -15,6 +15,18 @@
 // Escapes: \\ \t \n \r.
 namespace host {
 
+std::string ValueText(const DbValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
+  if (const auto* real = std::get_if<double>(&value)) {
+    char buffer[400];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, *real, std::chars_format::fixed).ptr;
+    return std::string(buffer, end);
+  }
+  return {};
+}
+
 namespace {
 
 constexpr const char* kMagic = "VOLPKT 1";

@@ -14,6 +14,10 @@ struct ResultData {
   std::vector<std::vector<DbValue>> rows;
 };
 
+// A value of a result as a field shows it: a text as it is, a whole number in digits, a real
+// in its shortest fixed form (no needless zeros), NULL as the empty text.
+VOLHOST_API std::string ValueText(const DbValue& value);
+
 // Reads the whole cursor into a packet.
 VOLHOST_API std::string EncodeResultPacket(Cursor& cursor);
 VOLHOST_API std::string EncodeResultPacket(const ResultData& data);

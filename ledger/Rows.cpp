@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "host/Errors.h"
+#include "host/ResultPacket.h"
 
 namespace ledger {
 
@@ -12,12 +13,6 @@ namespace {
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string ShortestText(double value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
 }  // namespace
@@ -37,13 +32,7 @@ bool Rows::IsNull(const std::string& column) const {
   return std::holds_alternative<std::monostate>(Value(column));
 }
 
-std::string Rows::Text(const std::string& column) const {
-  const host::DbValue& value = Value(column);
-  if (auto text = std::get_if<std::string>(&value)) return *text;
-  if (auto whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  if (auto real = std::get_if<double>(&value)) return ShortestText(*real);
-  return {};
-}
+std::string Rows::Text(const std::string& column) const { return host::ValueText(Value(column)); }
 
 std::optional<host::Decimal> Rows::Money(const std::string& column) const {
   const host::DbValue& value = Value(column);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "host/PlugIn.h"
+#include "host/ResultPacket.h"
 
 namespace runtime {
 
@@ -84,21 +85,14 @@ const char* JsonKind(Kind kind) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string Text(const host::DbValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  if (const auto* real = std::get_if<double>(&value)) return host::Decimal::FromDouble(*real).ToString();
-  return {};
-}
-
 // The voucher's lines as the ledger holds them; amounts as exact decimal texts.
 QJsonArray Lines(host::Gateway& gateway, const host::ReportedVoucher& voucher) {
   static const char* const kColumns[][2] = {
-      {"NDB003", "line"},     {"NDB004", "summary"},    {"NDB005", "account"},
+      {"NDB003", "line"},      {"NDB004", "summary"},    {"NDB005", "account"},
       {"NDB006", "direction"}, {"NDB007", "currency"},   {"NDB008", "rate"},
-      {"NDB009", "foreign"},  {"NDB010", "local"},      {"NDB014", "quantity"},
-      {"NDB015", "price"},    {"NDB011", "department"}, {"NDB012", "customer"},
-      {"NDB013", "supplier"}, {"NDB016", "project"},    {"NDB027", "employee"}};
+      {"NDB009", "foreign"},   {"NDB010", "local"},      {"NDB014", "quantity"},
+      {"NDB015", "price"},     {"NDB011", "department"}, {"NDB012", "customer"},
+      {"NDB013", "supplier"},  {"NDB016", "project"},    {"NDB027", "employee"}};
   std::string select = "select ";
   for (const auto& column : kColumns)
     select += std::string(column[0]) + (&column == &kColumns[14] ? "" : ",");
@@ -112,7 +106,7 @@ QJsonArray Lines(host::Gateway& gateway, const host::ReportedVoucher& voucher) {
       if (k == 3 && std::holds_alternative<std::int64_t>(value))
         line[kColumns[k][1]] = static_cast<int>(std::get<std::int64_t>(value));
       else
-        line[kColumns[k][1]] = Q(Text(value));
+        line[kColumns[k][1]] = Q(host::ValueText(value));
     }
     lines.append(line);
   }
@@ -150,10 +144,10 @@ RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview)
     outcome = Made(Kind::kNothingToCarryForward, "transfer month " + period, 0);
   } else {
     // The module ended without a carry-forward: say why, as its last message did.
-    std::string why = session.messages().empty()
-                          ? std::string("the module closed without a carry-forward")
-                          : "[" + session.messages().back().code + "] " +
-                                session.messages().back().text;
+    std::string why =
+        session.messages().empty()
+            ? std::string("the module closed without a carry-forward")
+            : "[" + session.messages().back().code + "] " + session.messages().back().text;
     outcome = Made(Kind::kRefused, why, moduleResult == host::kPlugInClosed ? 0 : 1);
   }
   outcome.period = period;
@@ -161,9 +155,7 @@ RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview)
   return outcome;
 }
 
-RunOutcome FailedBeforeTheRun(const std::string& error) {
-  return Made(Kind::kFailed, error, 1);
-}
+RunOutcome FailedBeforeTheRun(const std::string& error) { return Made(Kind::kFailed, error, 1); }
 
 RunOutcome AlreadyCarriedForward(const std::string& voucherKey, const std::string& period) {
   RunOutcome outcome = Made(Kind::kAlreadyCarriedForward, voucherKey, 4);
@@ -175,8 +167,7 @@ std::string OutcomeLine(const RunOutcome& outcome) {
   return std::string(KindName(outcome.kind)) + ": " + outcome.detail;
 }
 
-std::string OutcomeJson(const RunOutcome& outcome, const Session* session,
-                        host::Gateway* gateway) {
+std::string OutcomeJson(const RunOutcome& outcome, const Session* session, host::Gateway* gateway) {
   QJsonObject json;
   json["outcome"] = JsonKind(outcome.kind);
   json["message"] = Q(OutcomeLine(outcome));

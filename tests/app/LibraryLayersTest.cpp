@@ -7,9 +7,10 @@
 
 namespace {
 
-std::string Dependencies(const std::string& library) {
+// What `command` prints about `library`.
+std::string Output(const std::string& command, const std::string& library) {
   std::string text;
-  FILE* pipe = popen(("ldd '" + library + "' 2>&1").c_str(), "r");
+  FILE* pipe = popen((command + " '" + library + "' 2>&1").c_str(), "r");
   if (pipe == nullptr) return text;
   char buffer[512];
   while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
@@ -17,15 +18,8 @@ std::string Dependencies(const std::string& library) {
   return text;
 }
 
-std::string Symbols(const std::string& library) {
-  std::string text;
-  FILE* pipe = popen(("nm -D --defined-only '" + library + "' 2>&1").c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-  pclose(pipe);
-  return text;
-}
+std::string Dependencies(const std::string& library) { return Output("ldd", library); }
+std::string Symbols(const std::string& library) { return Output("nm -D --defined-only", library); }
 
 const std::string kBin = VOLHOST_TEST_BIN_DIR;
 

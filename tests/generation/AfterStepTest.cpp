@@ -39,7 +39,11 @@ TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
   decoder.info[{7, "CFA020"}] = c.cfa020;
   decoder.info[{1, "ID"}] = "U01";
   PostedVoucher voucher;
-  if (c.voucherMade) voucher = {"02", "转账凭证", "20040100000001", "20040131"};
+  if (c.voucherMade) {
+    voucher.type = "02";
+    voucher.number = "20040100000001";
+    voucher.date = "20040131";
+  }
 
   RunAfterStep(decoder, *c.parent ? Way::kUnattended : Way::kAttended, voucher);
 
@@ -89,7 +93,11 @@ TEST(AfterStepOrder, UnattendedConfirmsBeforeOpeningTheVoucher) {
     }
     std::vector<std::string> calls;
   } decoder;
-  RunAfterStep(decoder, Way::kUnattended, {"02", "转账凭证", "N", "20040131"});
+  PostedVoucher voucher;
+  voucher.type = "02";
+  voucher.number = "N";
+  voucher.date = "20040131";
+  RunAfterStep(decoder, Way::kUnattended, voucher);
   EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "VOLDA09"}));
 }
 

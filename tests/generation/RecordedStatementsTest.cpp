@@ -15,6 +15,8 @@
 #include "support/OdbcBackend.h"
 #include "support/RecordingGateway.h"
 
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace volda28 {
 namespace {
 

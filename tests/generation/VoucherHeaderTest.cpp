@@ -4,6 +4,8 @@
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
 
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace volda28 {
 namespace {
 

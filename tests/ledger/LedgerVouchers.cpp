@@ -16,7 +16,7 @@ void AddVoucher(testsupport::LedgerFixture& ledger, const std::string& type,
       {type, number, date, std::string("U01"), std::string(posted ? "T" : "F")});
   int k = 0;
   for (const Line& l : lines) {
-    char no[8];
+    char no[16];
     std::snprintf(no, sizeof no, "%03d", ++k);
     ledger.Exec(
         "insert into KJSNDB (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006, NDB007, NDB008, "
