@@ -4,11 +4,11 @@
 #include "data/Statements.h"
 #include "generation/Balances.h"
 #include "generation/LineRules.h"
-#include "generation/VoucherNumber.h"
 #include "generation/VoucherNumbering.h"
 #include "generation/VoucherRows.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
+#include "host/VoucherNumber.h"
 
 namespace volda28 {
 
@@ -51,8 +51,8 @@ std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& r
     // Numbers of a series are of one width, so the later one is the greater text.
     SeriesNumber again = allocate();
     if (again.number <= candidate.number)
-      again.number = NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
-                                       data::kVoucherNoColumn);
+      again.number = host::NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
+                                             data::kVoucherNoColumn);
     candidate = again;
   }
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "host/Errors.h"
+#include "host/VoucherNumber.h"
 #include "ledger/Periods.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
@@ -29,33 +30,10 @@ int NumberColumnWidth(host::Gateway& gateway) {
   return dataSize > 1 ? dataSize - 1 : kNumberColumnWidth;
 }
 
-// The LIKE pattern of every number under `stem`, with the statement's escape character.
-std::string StemPattern(const std::string& stem) {
-  std::string pattern;
-  for (char c : stem) {
-    if (c == '\\' || c == '%' || c == '_' || c == '[') pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "%";
-}
-
 }  // namespace
 
 std::string NumberStem(int mode, const std::string& prefix, const std::string& date) {
-  switch (mode) {
-    case 2:
-      return date.substr(0, 6);
-    case 3:
-      return date.substr(0, 4);
-    case 4:
-      return prefix + date;
-    case 5:
-      return prefix + date.substr(0, 6);
-    case 6:
-      return prefix + date.substr(0, 4);
-    default:
-      return date;
-  }
+  return host::VoucherNumberStem(static_cast<host::NumberingMode>(mode), prefix, date);
 }
 
 std::string NextFreeVoucherNumber(host::Gateway& gateway, const std::string& type,
@@ -72,7 +50,7 @@ std::string NextFreeVoucherNumber(host::Gateway& gateway, const std::string& typ
                           " leaves no room for a running number");
 
   long long highest = 0;
-  Rows numbers(gateway.query(sql::kSelectNumbersUnderStem, {type, StemPattern(stem)}));
+  Rows numbers(gateway.query(sql::kSelectNumbersUnderStem, {type, host::StemLikePattern(stem)}));
   while (numbers.Next()) {
     const std::string number = numbers.Text("NDA002");
     const std::string tail = number.substr(std::min(stem.size(), number.size()));
