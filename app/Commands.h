@@ -1,17 +1,31 @@
 #pragma once
-// The subcommands of volhost. Each returns the exit status: 0 done, 1 an error reached the
-// host (its message is on standard error).
+// The commands of volhost. Each Add… function declares a command with its options on the
+// root of the command line and registers what runs it once the line is parsed; what runs
+// returns the exit status (Messages.h), or raises CommandLineError for a command line that
+// cannot be run and any other exception for an error.
+#include <CLI/CLI.hpp>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "CommandLine.h"
+#include "ledger/VoucherKey.h"
 
 namespace volhost {
 
-int InitLedger(const LedgerLocation& ledger, bool demo, bool force);
-// Creates the application object itself, so `argc` and `argv` are the process's.
-int RunPlugIn(const RunRequest& request, int& argc, char** argv);
-// Prints the voucher; with a `pdf` path, also writes its printed page there (no display needed).
-int ShowVoucher(const LedgerLocation& ledger, const std::string& type, const std::string& number,
-                const std::string& pdf);
+struct Command {
+  CLI::App* app;
+  std::function<int()> run;
+};
+using Commands = std::vector<Command>;
+
+// The voucher that the arguments name (TYPE-NO, or TYPE NO); raises CommandLineError.
+ledger::VoucherKey VoucherArgument(const std::vector<std::string>& arguments);
+
+void AddInitCommand(CLI::App& root, Commands& commands);
+// `argc` and `argv` are the process's: the run makes the application object with them.
+void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv);
+void AddVoucherCommands(CLI::App& root, Commands& commands);  // voucher, vouchers
+void AddParamsCommand(CLI::App& root, Commands& commands);
+void AddPostingCommands(CLI::App& root, Commands& commands);  // post, delete, reverse
 
 }  // namespace volhost

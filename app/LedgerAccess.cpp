@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "host/Errors.h"
 #include "app/DemoLedger.h"
+#include "host/Errors.h"
 #include "sql/OdbcConnectionString.h"
 #include "sql/OdbcGateway.h"
 #include "sql/OdbcLedger.h"
@@ -34,8 +34,9 @@ std::string SeparatePassword(const LedgerLocation& ledger) {
   return fromEnvironment ? fromEnvironment : "";
 }
 
-std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger) {
+std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger, Access access) {
   sqldb::OdbcOptions options;
+  options.readOnly = access == Access::ReadOnly;
   options.password = SeparatePassword(ledger);
   // The password is not kept in memory beyond the connect call.
   struct Wipe {
@@ -54,15 +55,17 @@ std::string DescribeLedger(const LedgerLocation& ledger) {
   return sqldb::MaskPasswords(sqldb::NormalizeConnectionString(ledger.odbc));
 }
 
-std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger) {
-  if (!ledger.odbc.empty()) return OpenOdbc(ledger);
-  return sqldb::OpenSqliteGateway(ledger.file);
+std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger, Access access) {
+  if (!ledger.odbc.empty()) return OpenOdbc(ledger, access);
+  sqldb::SqliteOptions options;
+  options.readOnly = access == Access::ReadOnly;
+  return sqldb::OpenSqliteGateway(ledger.file, options);
 }
 
 void CreateLedger(const LedgerLocation& ledger, bool demo, bool force) {
   std::unique_ptr<host::Gateway> gateway;
   if (!ledger.odbc.empty()) {
-    auto odbc = OpenOdbc(ledger);
+    auto odbc = OpenOdbc(ledger, Access::ReadWrite);
     sqldb::CreateOdbcLedger(*odbc, force);
     gateway = std::move(odbc);
   } else {

@@ -85,6 +85,8 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   NDA018 varchar(1) NULL DEFAULT('F'),
   NDA019 varchar(1) NULL DEFAULT('F'),
   NDA020 varchar(1) NULL DEFAULT(''),
+  NDA901 varchar(20) NULL,
+  NDA902 varchar(8) NULL,
   CONSTRAINT PK_KJSNDA PRIMARY KEY CLUSTERED (NDA001, NDA002)
 ))sql",
       // Voucher lines, typed like the carry-forward's working lines.

@@ -94,6 +94,8 @@ CREATE TABLE KJSNDA (
   NDA018 varchar(1) DEFAULT('F'),
   NDA019 varchar(1) DEFAULT('F'),
   NDA020 varchar(1) DEFAULT(''),
+  NDA901 varchar(20),           -- the host's: who posted the voucher
+  NDA902 varchar(8),            -- the host's: the day it was posted, YYYYMMDD
   PRIMARY KEY (NDA001, NDA002)
 );
 

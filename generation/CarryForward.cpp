@@ -15,7 +15,8 @@
 namespace volda28 {
 
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
-                                 const std::string& workTableError) {
+                                 const std::string& workTableError,
+                                 CarryForwardProgress* progress) {
   CarryForwardOutcome outcome;
   outcome.transferMonth = request.transferMonth;
   if (!ReadsByPosition(request.transferMonth))
@@ -30,6 +31,7 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
 
   // All the vouchers are written or none: the transaction also keeps two workstations from
   // numbering at the same time, so that one generation's numbers follow one another.
+  if (progress) progress->Entered(CarryForwardProgress::Stage::kReadingBalances);
   host::Transaction transaction(decoder.Connection().gateway());
   RefuseNullBalances(decoder, range);
   host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
@@ -38,13 +40,14 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
     outcome.kind = CarryForwardOutcome::Kind::kNothingToCarry;
     return outcome;
   }
+  if (progress) progress->Entered(CarryForwardProgress::Stage::kWritingLines);
   // A voucher numbers its working lines in three digits, two per balance row: more balance
   // rows than one voucher holds go into as many vouchers as they need, in the query's order.
   for (int first = 0; first < outcome.balanceRows; first += data::kMaxBalanceRows) {
     if (first > 0) decoder.ExecuteSQL(data::kEmptyWorkTable);
     const int end = std::min(first + data::kMaxBalanceRows, outcome.balanceRows);
     outcome.vouchers.push_back(
-        PostVoucher(decoder, request, *balances, first, end, workTableError));
+        PostVoucher(decoder, request, *balances, first, end, workTableError, progress));
   }
   transaction.Commit();
   outcome.kind = CarryForwardOutcome::Kind::kPosted;

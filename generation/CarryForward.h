@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardProgress.h"
 #include "generation/CarryForwardRequest.h"
 #include "host/TurDECoder.h"
 
@@ -14,8 +15,10 @@ namespace volda28 {
 // `workTableError` is what the working table's creation reported, empty when it was made.
 // Raises HostError for a transfer month that does not read by position, RefusedError for a
 // balance row with a NULL amount, and any database error (after the transaction has been
-// rolled back: no voucher is left).
+// rolled back: no voucher is left). `progress`, when given, hears of the stages and of the rows
+// written.
 CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDECoder& decoder,
-                                 const std::string& workTableError);
+                                 const std::string& workTableError,
+                                 CarryForwardProgress* progress = nullptr);
 
 }  // namespace volda28

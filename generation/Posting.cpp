@@ -4,11 +4,11 @@
 #include "data/Statements.h"
 #include "generation/Balances.h"
 #include "generation/LineRules.h"
-#include "generation/VoucherNumber.h"
 #include "generation/VoucherNumbering.h"
 #include "generation/VoucherRows.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
+#include "host/VoucherNumber.h"
 
 namespace volda28 {
 
@@ -51,8 +51,8 @@ std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& r
     // Numbers of a series are of one width, so the later one is the greater text.
     SeriesNumber again = allocate();
     if (again.number <= candidate.number)
-      again.number = NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
-                                       data::kVoucherNoColumn);
+      again.number = host::NextVoucherNumber(candidate.stem, candidate.number, candidate.dataSize,
+                                             data::kVoucherNoColumn);
     candidate = again;
   }
 }
@@ -85,7 +85,8 @@ void InsertWorkLine(host::TurDECoder& decoder, const WorkLine& line,
 // Two working lines per balance row; returns the sum of the P&L lines' local amounts.
 host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardRequest& request,
                              host::TDataSet& balances, int first, int end,
-                             const std::string& number, const std::string& workTableError) {
+                             const std::string& number, const std::string& workTableError,
+                             CarryForwardProgress* progress) {
   const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
   int lineNumber = 1;
   host::Decimal total;
@@ -106,6 +107,7 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
     InsertWorkLine(decoder, BuildCounterLine(profitAndLoss, row, options), workTableError, false);
     total += profitAndLoss.NDB010;
     lineNumber += 2;
+    if (progress) progress->RowsWritten(at + 1, balances.RecordCount());
   }
   return total;
 }
@@ -163,14 +165,14 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
 
 PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& request,
                           host::TDataSet& balances, int first, int end,
-                          const std::string& workTableError) {
+                          const std::string& workTableError, CarryForwardProgress* progress) {
   PostedVoucher voucher;
   voucher.type = request.voucherType;
   voucher.typeName = request.voucherTypeName;
   voucher.date = request.voucherDate;
   voucher.number = InsertHeader(decoder, request);
-  const host::Decimal total =
-      WriteWorkLines(decoder, request, balances, first, end, voucher.number, workTableError);
+  const host::Decimal total = WriteWorkLines(decoder, request, balances, first, end, voucher.number,
+                                             workTableError, progress);
   const LineTotals lines = WriteVoucherLines(decoder, voucher.type, voucher.number);
   TotalsRow totals;
   totals.NDA007 = total;

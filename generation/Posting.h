@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generation/CarryForwardOutcome.h"
+#include "generation/CarryForwardProgress.h"
 #include "generation/CarryForwardRequest.h"
 #include "host/DataSet.h"
 #include "host/TurDECoder.h"
@@ -14,8 +15,10 @@ namespace volda28 {
 // Posts the voucher of the balance rows from `first` up to `end` (at least one) of
 // `balances`. `workTableError` is what the working table's creation reported, empty when it
 // was made.
+// `progress`, when given, hears of every balance row written.
 PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& request,
                           host::TDataSet& balances, int first, int end,
-                          const std::string& workTableError);
+                          const std::string& workTableError,
+                          CarryForwardProgress* progress = nullptr);
 
 }  // namespace volda28

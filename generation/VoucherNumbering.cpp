@@ -5,10 +5,10 @@
 #include <cctype>
 
 #include "data/Statements.h"
-#include "generation/VoucherNumber.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
 #include "host/ResultPacket.h"
+#include "host/VoucherNumber.h"
 
 namespace volda28 {
 
@@ -62,15 +62,15 @@ SeriesNumber NextNumberInSeries(host::TurDECoder& decoder, const std::string& ta
                                 const std::string& prefix, const std::string& voucherDate,
                                 const std::string& voucherType) {
   const std::string date = voucherDate.empty() ? host::TodayText() : voucherDate;
-  const std::string stem = VoucherNumberStem(ParseNumberingMode(mode), prefix, date);
+  const std::string stem = host::VoucherNumberStem(host::ParseNumberingMode(mode), prefix, date);
   const host::SqlStatement select(MaxNumberStatement(tableName, numberColumn),
-                                  {StemLikePattern(stem), voucherType});
+                                  {host::StemLikePattern(stem), voucherType});
   const host::ResultData result = host::DecodeResultPacket(decoder.GetSQLData(select, 0));
   const std::size_t maxNo = ColumnOf(result, "MAXNO");
   const std::string highest =
       result.rows.empty() ? std::string() : host::ValueText(result.rows[0][maxNo]);
   const int dataSize = result.fields[maxNo].dataSize;
-  return {stem, NextVoucherNumber(stem, highest, dataSize, numberColumn), dataSize};
+  return {stem, host::NextVoucherNumber(stem, highest, dataSize, numberColumn), dataSize};
 }
 
 std::string NextVoucherNumberOf(host::TurDECoder& decoder, const std::string& tableName,

@@ -17,7 +17,7 @@ void Report(HostSession& session, const std::exception& error) noexcept {
   try {
     session.HandleException(error);
   } catch (...) {
-    std::cerr << "error: " << error.what() << std::endl;
+    std::cerr << "volhost: error: " << error.what() << std::endl;
   }
 }
 
@@ -26,7 +26,7 @@ void Report(HostSession& session, const std::exception& error) noexcept {
 std::int32_t DsPlugIn(FormFactory factory, std::int32_t hostInt, unsigned char*) noexcept {
   HostSession* session = HostSession::FromHandle(hostInt);
   if (session == nullptr) {
-    std::cerr << "error: no host session with handle " << hostInt << std::endl;
+    std::cerr << "volhost: error: no host session with handle " << hostInt << std::endl;
     return kPlugInFailed;
   }
   // The form may delete itself on close; QPointer tells whether it is still there.

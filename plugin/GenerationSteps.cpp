@@ -41,12 +41,34 @@ CarryForwardRequest TfrmVOLda28::ReadRequest() const {
   return request;
 }
 
+namespace {
+
+// A generation's stages in the batch frame's status bar and pgbMain.
+class BusyForm : public CarryForwardProgress {
+ public:
+  explicit BusyForm(host::TfrmBatch& form) : form_(form) {}
+  void Entered(Stage stage) override {
+    form_.ShowBusy(stage == Stage::kReadingBalances ? "正在读取余额…" : "正在写入分录…");
+  }
+  void RowsWritten(int done, int total) override {
+    // Repainting costs more than a row: a few steps are enough to show the way.
+    if (done == total || done % kRowsPerStep == 0) form_.ShowBusyProgress(done, total);
+  }
+
+ private:
+  static constexpr int kRowsPerStep = 50;
+  host::TfrmBatch& form_;
+};
+
+}  // namespace
+
 void TfrmVOLda28::DoMyBatch() {
   TfrmBatch::DoMyBatch();
   if (!FWorkTableReady) CreateWorkTable();
   const CarryForwardRequest request = ReadRequest();
   FLastOutcome = {};
-  FLastOutcome = CarryForward(request, DECoder(), FWorkTableError);
+  BusyForm busy(*this);
+  FLastOutcome = CarryForward(request, DECoder(), FWorkTableError, &busy);
   if (!FLastOutcome.vouchers.empty()) {
     const PostedVoucher& last = FLastOutcome.vouchers.back();
     FVoucherType = last.type;

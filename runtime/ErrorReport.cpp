@@ -34,6 +34,6 @@ std::string Headline(const std::exception& error) {
 
 ErrorReport DescribeError(const std::exception& error) { return {Headline(error), error.what()}; }
 
-std::string ErrorLine(const ErrorReport& report) { return "error: " + report.detail; }
+std::string ErrorLine(const ErrorReport& report) { return "volhost: error: " + report.detail; }
 
 }  // namespace runtime

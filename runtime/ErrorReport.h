@@ -15,7 +15,7 @@ struct ErrorReport {
 
 VOLHOST_API ErrorReport DescribeError(const std::exception& error);
 
-// The line that standard error gets for an error: "error: <the engine's text>".
+// The line that standard error gets for an error: "volhost: error: <the engine's text>".
 VOLHOST_API std::string ErrorLine(const ErrorReport& report);
 
 }  // namespace runtime

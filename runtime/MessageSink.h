@@ -23,7 +23,8 @@ class VOLHOST_API MessageSink {
 // Message boxes on the screen, over the active window; errors go to standard error as well.
 VOLHOST_API std::unique_ptr<MessageSink> MakeDialogMessageSink();
 
-// Lines on a stream (standard error by default): "[code] text" and "error: <engine's text>".
+// Lines on a stream (standard error by default): "[code] text" and "volhost: error: message",
+// the style of every error volhost prints.
 class VOLHOST_API StreamMessageSink : public MessageSink {
  public:
   StreamMessageSink();  // standard error

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -47,6 +48,15 @@ std::vector<std::string> PlugInSearchPath() {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) directories.push_back(executable.parent_path().string());
+  // Installed, the plug-ins sit beside the host's own libraries (lib/<multiarch>/volhost),
+  // which volhost finds through its run path relative to itself.
+  Dl_info library{};
+  if (dladdr(reinterpret_cast<void*>(&PlugInSearchPath), &library) != 0 && library.dli_fname) {
+    const auto folder =
+        std::filesystem::weakly_canonical(library.dli_fname, error).parent_path().string();
+    if (!error && std::find(directories.begin(), directories.end(), folder) == directories.end())
+      directories.push_back(folder);
+  }
   return directories;
 }
 

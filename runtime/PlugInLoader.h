@@ -15,7 +15,8 @@ using StartPlugFunction = std::int32_t (*)(std::int32_t hostInt, const unsigned 
 inline constexpr const char* kStartPlugSymbol = "StartPlug";
 
 // Directories searched for lib<MODULE>.so, in order: each directory of VOLHOST_PLUGIN_PATH
-// (':'-separated), then the directory of the running executable.
+// (':'-separated), the directory of the running executable, then the directory of the host's
+// own libraries (where an installed volhost keeps its plug-ins).
 VOLHOST_API std::vector<std::string> PlugInSearchPath();
 
 // The length-prefixed text handed to StartPlug: one length byte, then the text. Raises

@@ -9,6 +9,7 @@
 #include "host/DataSet.h"
 #include "host/Errors.h"
 #include "host/ResultPacket.h"
+#include "ledger/Parameters.h"
 #include "runtime/Confirmation.h"
 #include "runtime/FieldLayoutDialog.h"
 #include "runtime/MessageCatalog.h"
@@ -63,18 +64,13 @@ void Session::SetReceiveValue(const std::string& name, const std::string& value)
 std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
-  host::TDataSet value;
   try {
-    value.LoadFromCursor(*gateway_->query(
-        "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY", {node, key}));
+    return ledger::ReadParameter(*gateway_, node, key).value_or("");
   } catch (...) {
     // After the plug-in's work, parameters are read to decide on the confirmation.
     if (!reports_.empty()) failedStep_ = "confirmation";
     throw;
   }
-  if (value.IsEmpty()) return {};
-  value.First();
-  return value.Fields(0).AsString();
 }
 
 std::string Session::GetReceiveValue(const std::string& name) {

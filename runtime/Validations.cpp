@@ -5,6 +5,7 @@
 #include "data/Names.h"
 #include "host/DataSet.h"
 #include "host/Errors.h"
+#include "ledger/Periods.h"
 
 namespace runtime {
 
@@ -48,27 +49,15 @@ std::string UnpostedVoucher(host::Gateway& gateway, const ParameterReader& param
                             const host::TextList& fields) {
   const std::string year = parameter(data::kNodeLedger, data::kOpenYear);
   const std::string period = parameter(data::kNodeLedger, data::kOpenPeriod);
-  std::string first;
-  std::string last;
-  if (parameter(data::kNodeLedger, data::kCalendarPeriods) == "T") {
-    first = year + period + "01";
-    last = year + period + "31";
-  } else {
-    host::TDataSet periods;
-    periods.LoadFromCursor(*gateway.query(
-        "select NAB003,NAB004 from KJSNAB where NAB001 = :NAB001 and NAB002 = :NAB002",
-        {year, period}));
-    if (periods.IsEmpty()) return {};  // no such period: it holds no voucher
-    periods.First();
-    first = periods.Fields(0).AsString();
-    last = periods.Fields(1).AsString();
-  }
+  const bool calendarMonths = parameter(data::kNodeLedger, data::kCalendarPeriods) == "T";
+  const auto open = ledger::PeriodOf(gateway, calendarMonths, year, period);
+  if (!open) return {};  // no such period: it holds no voucher
   return FirstRowFields(gateway, data::kValidateUnposted,
                         "select NDA001,NDA002,NDA003 from KJSNDA"
                         " where NDA003 >= :FIRST and NDA003 <= :LAST"
                         " and (NDA011 is null or NDA011 <> 'T')"
                         " order by NDA003,NDA001,NDA002",
-                        {first, last},
+                        {open->first, open->last},
                         fields.empty() ? host::TextList{"NDA001", "NDA002"} : fields);
 }
 

@@ -1,11 +1,10 @@
 #!/bin/sh
-# Builds everything, creates the demo ledger and runs the carry-forward of December 2004
-# unattended; the new voucher is printed on standard output.
+# Builds everything, creates the demo ledger demo.sqlite and closes December 2004 on it: the
+# carry-forward run unattended (the new voucher is printed), its posting, and a second run
+# that finds nothing to carry forward.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 cmake --preset default
 cmake --build --preset default
-BIN=build/default/bin
-"$BIN/volhost" init --db demo.sqlite --demo --force
-"$BIN/volhost" run VOLDA28 --db demo.sqlite --receive _Parent=CLI --receive _ParamValue1=20041231 --headless
+scripts/demo-cycle.sh build/default/bin/volhost "$PWD/demo.sqlite"

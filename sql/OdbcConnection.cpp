@@ -39,6 +39,9 @@ std::string ExactSumExtensionPath() {
   return (std::filesystem::path(info.dli_fname).parent_path() / "libvolsum.so").string();
 }
 
+// Fails on a SQLite connection without the exact sums.
+constexpr const char* kExactSumProbe = "select vsum(1), vsum_diff(1, 0)";
+
 // Overwrites a text that held a password before its memory is given back.
 void Scrub(std::string& text) {
   if (!text.empty()) explicit_bzero(text.data(), text.size());
@@ -53,6 +56,19 @@ OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOp
   try {
     connect(connectionString, options);
     readProduct();
+    // The driver's own SQLite connection lacks the exact sums unless it loads them: volhost
+    // names its own extension when the connection string names none.
+    if (product_ == OdbcProduct::Sqlite && !HasAttribute(connectionString, "LoadExt") &&
+        !hasExactSums()) {
+      SQLDisconnect(dbc_);
+      connected_ = false;
+      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+      dbc_ = SQL_NULL_HDBC;
+      SQLFreeHandle(SQL_HANDLE_ENV, env_);
+      env_ = SQL_NULL_HENV;
+      connect(WithAttribute(connectionString, "LoadExt", ExactSumExtensionPath()), options);
+      readProduct();
+    }
     prepareSession(options);
   } catch (...) {
     freeStatements();
@@ -87,6 +103,9 @@ void OdbcConnection::connect(const std::string& connectionString, const OdbcOpti
                     reinterpret_cast<SQLPOINTER>(
                         static_cast<std::intptr_t>(std::max(options.loginTimeoutSeconds, 0))),
                     SQL_IS_UINTEGER);
+  if (options.readOnly)
+    SQLSetConnectAttr(dbc_, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
+                      SQL_IS_UINTEGER);
   // The password joins the text only here; both copies are wiped after the call.
   std::string full = NormalizeConnectionString(connectionString);
   if (!options.password.empty()) {
@@ -131,14 +150,23 @@ void OdbcConnection::prepareSession(const OdbcOptions& options) {
     // The compatibility layer sums NUMERIC columns with vsum, which the driver's own SQLite
     // connection has only when it loaded the extension.
     try {
-      executeDirect("select vsum(1), vsum_diff(1, 0)");
+      executeDirect(kExactSumProbe);
     } catch (const host::DbError& error) {
       throw host::DbError(
-          "The SQLite database reached through ODBC has no exact sums: add LoadExt=" +
-              ExactSumExtensionPath() + " to the connection string (connecting to " + description_ +
-              ": " + error.what() + ")",
+          "The SQLite database reached through ODBC has no exact sums: its LoadExt= must name " +
+              ExactSumExtensionPath() + " (connecting to " + description_ + ": " + error.what() +
+              ")",
           "42000");
     }
+  }
+}
+
+bool OdbcConnection::hasExactSums() {
+  try {
+    executeDirect(kExactSumProbe);
+    return true;
+  } catch (const host::DbError&) {
+    return false;
   }
 }
 

@@ -82,6 +82,8 @@ class OdbcConnection {
   void connect(const std::string& connectionString, const OdbcOptions& options);
   void readProduct();
   void prepareSession(const OdbcOptions& options);
+  // Whether the connection has the exact sums (vsum, vsum_diff).
+  bool hasExactSums();
   void requireLive() const;
   void setAutocommit(bool on);
   void freeStatements();

@@ -71,6 +71,23 @@ void ForEachAttribute(const std::string& text, const std::function<void(const At
   }
 }
 
+// The value in braces, a '}' in it doubled, so that ';' and '}' stay part of it.
+std::string Braced(const std::string& value) {
+  std::string braced = "{";
+  for (char c : value) {
+    braced += c;
+    if (c == '}') braced += '}';
+  }
+  return braced + '}';
+}
+
+std::string Appended(const std::string& text, const std::string& key, const std::string& value) {
+  std::string out = text;
+  while (!out.empty() && (out.back() == ';' || out.back() == ' ')) out.pop_back();
+  if (!out.empty()) out += ';';
+  return out + key + "=" + value;
+}
+
 }  // namespace
 
 std::string MaskPasswords(const std::string& text) {
@@ -106,16 +123,25 @@ std::string NormalizeConnectionString(const std::string& text) {
 }
 
 std::string WithPassword(const std::string& text, const std::string& password) {
-  std::string braced = "{";
-  for (char c : password) {
-    braced += c;
-    if (c == '}') braced += '}';
-  }
-  braced += '}';
-  std::string out = text;
-  while (!out.empty() && (out.back() == ';' || out.back() == ' ')) out.pop_back();
-  if (!out.empty()) out += ';';
-  return out + "PWD=" + braced;
+  return Appended(text, "PWD", Braced(password));
+}
+
+bool HasAttribute(const std::string& text, const std::string& key) {
+  bool found = false;
+  ForEachAttribute(text, [&](const Attribute& a) {
+    if (a.hasValue &&
+        UpperTrimmed(text.substr(a.keyBegin, a.valueBegin - 1 - a.keyBegin)) == UpperTrimmed(key))
+      found = true;
+  });
+  return found;
+}
+
+std::string WithAttribute(const std::string& text, const std::string& key,
+                          const std::string& value) {
+  // Not every driver reads braces; a value without ';', braces or outer blanks needs none.
+  const bool plain = value.find_first_of(";{}") == std::string::npos && !value.empty() &&
+                     value.front() != ' ' && value.back() != ' ';
+  return Appended(text, key, plain ? value : Braced(value));
 }
 
 }  // namespace sqldb

@@ -23,4 +23,11 @@ VOLHOST_API std::string NormalizeConnectionString(const std::string& text);
 VOLHOST_API std::string WithPassword(const std::string& connectionString,
                                      const std::string& password);
 
+// Whether the text has the attribute `key` (compared without regard to case).
+VOLHOST_API bool HasAttribute(const std::string& connectionString, const std::string& key);
+
+// The text with `key`=`value` appended; the value is braced when it holds ';' or braces.
+VOLHOST_API std::string WithAttribute(const std::string& connectionString, const std::string& key,
+                                      const std::string& value);
+
 }  // namespace sqldb

@@ -24,6 +24,9 @@ struct OdbcOptions {
   // driver opens them deferred; by default SQLite gets BEGIN IMMEDIATE so that begin() takes
   // the write lock at once, as on the embedded backend.
   bool driverTransactions = false;
+  // The session only reads: the driver is told so (SQL_ATTR_ACCESS_MODE), which lets it open the
+  // database read-only where it can.
+  bool readOnly = false;
 };
 
 class OdbcConnection;

@@ -14,6 +14,7 @@
 #include "sql/ServerTime.h"
 #include "sql/SqliteErrors.h"
 #include "sql/SqliteGroupedRange.h"
+#include "sql/SqliteOpen.h"
 #include "sql/TsqlTokenizer.h"
 #include "sql/WriteRules.h"
 
@@ -28,35 +29,10 @@ constexpr std::size_t kMaxIdleStatements = 256;
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions& options)
-    : options_(options) {
-  const bool inMemory = path == ":memory:";
-  if (!options.create && !inMemory && !std::filesystem::exists(path))
-    throw host::DbError("Ledger database not found: " + path, "08001");
-  // A connection belongs to one thread at a time: SQLite need not lock it for every call, nor
-  // count every allocation under a lock of its own.
-  static const bool noAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-  (void)noAllocationCount;
-  int flags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags,
-                           options.vfs.empty() ? nullptr : options.vfs.c_str());
-  if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    throw host::DbError("Cannot open the ledger database " + path + ": " + message, "08001");
-  }
+    : db_(OpenSqliteFile(path, options)), options_(options) {
   try {
-    sqlite3_extended_result_codes(db_, 1);
+    // The host's own wait for a lock (the same bounded time), so that it can report it.
     sqlite3_busy_handler(db_, &SqliteConnection::WaitWhileBusy, this);
-    // WAL lets readers go on while one workstation writes; FULL makes a committed voucher
-    // survive a power failure too, at one sync per transaction.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-      char* error = nullptr;
-      rc = sqlite3_exec(db_, pragma, nullptr, nullptr, &error);
-      sqlite3_free(error);
-      if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, pragma);
-    }
     RegisterExactSum(db_);
     RegisterServerTime(db_);
   } catch (...) {

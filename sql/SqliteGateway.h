@@ -15,6 +15,8 @@ struct SqliteOptions {
   int busyTimeoutMs = 15000;
   // Create the file when it is missing; otherwise a missing file is an error.
   bool create = false;
+  // Only read: the file, its journal mode and its folder stay as they are (SqliteOpen.h).
+  bool readOnly = false;
   // The registered SQLite file system (VFS) to open the file with; empty: the default one.
   std::string vfs;
   // Give a grouped SELECT over a period-key range the form that an index answers in group

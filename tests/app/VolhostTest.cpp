@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "data/Names.h"
 #include "support/VolhostProcess.h"
 
 namespace {
@@ -48,15 +50,85 @@ TEST_F(VolhostTest, BadCommandLinesExitWithTwo) {
       {"run", "VOLDA28", "--db", db, "--receive", "=20041231"},
       {"run", "VOLDA28", "--db", db, "--receive", "_Parent"},
       {"run", "VOLDA28", "--db", db, "--headless", "--unknown"},
+      {"voucher", "--db", db, "01", "2004", "x"},
+      {"vouchers"},
+      {"post", "--db", db},
+      {"post", "--db", db, "01-20041200000001", "--period", "200412"},
+      {"params", "--db", db, "7CFA005"},
+      {"help", "nope"},
   };
   for (const auto& args : cases) {
     std::string line;
     for (const auto& arg : args) line += arg + " ";
     const auto result = RunVolhost(args);
     EXPECT_EQ(result.exitCode, 2) << line << "\n" << result.err;
-    EXPECT_FALSE(result.err.empty()) << line;
+    // One line in the program's one style.
+    EXPECT_EQ(result.err.rfind("volhost: error: ", 0), 0u) << line << "\n" << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << line << "\n" << result.err;
   }
   EXPECT_EQ(RunVolhost({"--help"}).exitCode, 0);
+}
+
+TEST_F(VolhostTest, UnknownCommandsAreNamedWithTheNearestKnownOne) {
+  EXPECT_EQ(RunVolhost({"frobnicate"}).err,
+            "volhost: error: unknown command 'frobnicate' (see 'volhost help')\n");
+  EXPECT_EQ(RunVolhost({"vouchrs", "--db", "x"}).err,
+            "volhost: error: unknown command 'vouchrs'; did you mean 'vouchers'? (see 'volhost "
+            "help')\n");
+  EXPECT_EQ(RunVolhost({}).err, "volhost: error: a command is required (see 'volhost help')\n");
+}
+
+TEST_F(VolhostTest, HelpAndVersionAnswerInBothForms) {
+  const auto version = RunVolhost({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(QRegularExpression("^volhost \\d+\\.\\d+\\.\\d+\n$")
+                  .match(QString::fromStdString(version.out))
+                  .hasMatch())
+      << version.out;
+  EXPECT_EQ(RunVolhost({"version"}).out, version.out);
+
+  const auto help = RunVolhost({"help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out, RunVolhost({"--help"}).out);
+  EXPECT_TRUE(Contains(help.out, "Usage: volhost [OPTIONS]")) << "the name, not the path";
+  for (const char* command : {"init", "run", "voucher", "vouchers", "params", "post", "delete",
+                              "reverse", "version", "help"}) {
+    EXPECT_TRUE(Contains(help.out, std::string("  ") + command + " ")) << command;
+    const auto one = RunVolhost({"help", command});
+    EXPECT_EQ(one.exitCode, 0) << command;
+    EXPECT_EQ(one.out, RunVolhost({command, "--help"}).out) << command;
+    EXPECT_TRUE(Contains(one.out, std::string("Usage: volhost ") + command)) << one.out;
+  }
+}
+
+TEST_F(VolhostTest, RunHelpNamesWhatThePlugInReadsAndTheExitStatuses) {
+  const std::string help = RunVolhost({"help", "run"}).out;
+  for (const char* name : {data::kReceiveParent, data::kReceiveDate})
+    EXPECT_TRUE(Contains(help, std::string("  ") + name + " ")) << name;
+  for (const char* key : {data::kOpenYear, data::kOpenPeriod, data::kCalendarPeriods,
+                          data::kConfirmAtOnce, data::kConfirmAtOnce2, data::kMonthSeparator,
+                          data::kLocalCurrency, data::kPriceDecimals, data::kRateDecimals})
+    EXPECT_TRUE(Contains(help, "  7:" + std::string(key) + " ")) << key;
+  EXPECT_TRUE(Contains(help, "  1:ID "));
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "})
+    EXPECT_TRUE(Contains(help, status)) << status;
+}
+
+TEST_F(VolhostTest, UnknownParameterKeysAndReceivedNamesAreWarnedOfAndTheRunGoesOn) {
+  const std::string db = NewLedger(false);
+  const std::map<std::string, std::string> path{{"VOLHOST_PLUGIN_PATH", VOLHOST_TEST_PLUGIN_DIR}};
+  const auto result = RunVolhost(
+      {"run", "VOLTESTPLUG", "--db", db, "--headless", "--param", "7:CFA0005=F", "--receive",
+       "_parent=CLI", "--param", "7:CFA005=T", "--receive", "SomethingElse=1"},
+      path);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err,
+            "volhost: warning: --param 7:CFA0005: neither volhost nor VOLDA28 reads this key; the "
+            "nearest known one is 7:CFA005\n"
+            "volhost: warning: --receive _parent: VOLDA28 receives no value of this name; the "
+            "nearest known one is _Parent\n"
+            "volhost: warning: --receive SomethingElse: VOLDA28 receives no value of this name\n"
+            "refused: the module closed without a carry-forward\n");
 }
 
 TEST_F(VolhostTest, MissingLedgerIsAnErrorAndIsNotCreated) {
@@ -165,18 +237,25 @@ TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
   const std::map<std::string, std::string> path{{"VOLHOST_PLUGIN_PATH", VOLHOST_TEST_PLUGIN_DIR}};
   const std::vector<std::string> base{"run",    "VOLTESTPLUG", "--db",      db,    "--headless",
                                       "--text", "form",        "--receive", "X=hi"};
+  // The test plug-in reads X, which VOLDA28 does not: the run warns and goes on.
+  const std::string warning =
+      "volhost: warning: --receive X: VOLDA28 receives no value of this name\n";
   auto result = RunVolhost(base, path);
   // The module posts nothing: its outcome repeats the last message it showed.
-  EXPECT_EQ(result.err,
-            "[100001000] hi/2004/admin\nrefused: [100001000] hi/2004/admin\n")
+  EXPECT_EQ(result.err, warning + "[100001000] hi/2004/admin\nrefused: [100001000] hi/2004/admin\n")
       << "the ledger's parameters";
+  // The first line after the warning: what the plug-in showed.
+  const auto shown = [&warning](const std::string& err) {
+    const std::string rest = err.substr(warning.size());
+    return rest.substr(0, rest.find('\n') + 1);
+  };
   auto overridden = base;
   overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "[100001000] hi/2099/li\n");
+  EXPECT_EQ(shown(result.err), "[100001000] hi/2099/li\n");
   overridden.insert(overridden.end(), {"--param", "7:CFA002="});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "[100001000] hi//li\n")
+  EXPECT_EQ(shown(result.err), "[100001000] hi//li\n")
       << "the last setting wins, even an empty one";
 }
 

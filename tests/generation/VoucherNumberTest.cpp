@@ -1,10 +1,10 @@
 // Voucher number stems, running numbers and the LIKE pattern of a stem.
 #include <gtest/gtest.h>
 
-#include "generation/VoucherNumber.h"
 #include "host/Errors.h"
+#include "host/VoucherNumber.h"
 
-namespace volda28 {
+namespace host {
 namespace {
 
 constexpr int kNumberColumnSize = 15;  // varchar(14), data size = declared length + 1
@@ -60,17 +60,15 @@ TEST(NextVoucherNumber, RefusesANumberThatOutgrowsTheColumn) {
   try {
     NextVoucherNumber("20040131", "20040131999999", kNumberColumnSize, "NDA002");
     FAIL() << "no error";
-  } catch (const host::HostError& e) {
+  } catch (const HostError& e) {
     EXPECT_NE(std::string(e.what()).find("200401311000000"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("14"), std::string::npos) << e.what();
   }
 }
 
 TEST(NextVoucherNumber, RefusesAStemThatLeavesNoRoom) {
-  EXPECT_THROW(NextVoucherNumber("ABCDEF20040131", "", kNumberColumnSize, "NDA002"),
-               host::HostError);
-  EXPECT_THROW(NextVoucherNumber("ABCDEFG20040131", "", kNumberColumnSize, "NDA002"),
-               host::HostError);
+  EXPECT_THROW(NextVoucherNumber("ABCDEF20040131", "", kNumberColumnSize, "NDA002"), HostError);
+  EXPECT_THROW(NextVoucherNumber("ABCDEFG20040131", "", kNumberColumnSize, "NDA002"), HostError);
   // One place left is enough for numbers 1 to 9.
   EXPECT_EQ(NextVoucherNumber("ABCDE20040131", "ABCDE200401318", kNumberColumnSize, "NDA002"),
             "ABCDE200401319");
@@ -84,7 +82,7 @@ TEST(ParseNumberingMode, WholeNumbersOnly) {
     try {
       ParseNumberingMode(bad);
       FAIL() << "accepted '" << bad << "'";
-    } catch (const host::HostError& e) {
+    } catch (const HostError& e) {
       EXPECT_EQ(std::string(e.what()),
                 std::string("Voucher type has no valid numbering mode: '") + bad + "'");
     }
@@ -98,4 +96,4 @@ TEST(StemLikePattern, EscapesWildcardsAndTheEscapeCharacter) {
 }
 
 }  // namespace
-}  // namespace volda28
+}  // namespace host

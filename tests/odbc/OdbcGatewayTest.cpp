@@ -212,9 +212,9 @@ TEST_F(OdbcLedgerTest, BeginTakesTheWriteLockAtOnceAndABusyLedgerIsReported) {
 
   other->begin();
   // The driver's own wait is its Timeout; a later attribute overrides the earlier one.
-  auto waiting = sqldb::OpenOdbcGateway(
-      "DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + path_ +
-      ";LoadExt=" + testsupport::ExactSumExtension() + ";Timeout=100");
+  auto waiting =
+      sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + path_ +
+                             ";LoadExt=" + testsupport::ExactSumExtension() + ";Timeout=100");
   EXPECT_THROW(waiting->begin(), host::BusyError);
   EXPECT_THROW(waiting->execute("insert into KJSNUA (NUA001) values ('09')"), host::BusyError);
   other->rollback();
@@ -263,17 +263,32 @@ INSTANTIATE_TEST_SUITE_P(
                           "s3cr3t", "HY000"},
         // Reached, but without the exact sums the balance query would be wrong: refused.
         RefusedConnection{"NoExactSums",
-                          "DRIVER=" + kSqliteDriver + ";Database=$DIR/ledger.sqlite;PWD={s3cr3t}",
+                          "DRIVER=" + kSqliteDriver +
+                              ";Database=$DIR/ledger.sqlite;LoadExt=$DIR/none.so;PWD={s3cr3t}",
                           "", "42000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OdbcLedgerTest, WithoutTheExactSumsTheErrorNamesTheExtension) {
+TEST_F(OdbcLedgerTest, WithoutLoadExtTheDriverLoadsTheHostsExactSums) {
+  native_->execute(
+      "insert into KJSNFA (NFA001, NFA002, NFA003, NFA011) values ('6001', '2004', '01', 0.1)");
+  native_->execute(
+      "insert into KJSNFA (NFA001, NFA002, NFA003, NFA011) values ('6001', '2004', '02', 0.2)");
+  native_->execute(
+      "insert into KJSNFA (NFA001, NFA002, NFA003, NFA011) values ('6001', '2004', '03', -0.3)");
+  auto odbc =
+      sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + path_);
+  auto cursor = odbc->query("select sum(NFA011) AS S from KJSNFA");
+  ASSERT_TRUE(cursor->next());
+  EXPECT_EQ(std::get<double>(cursor->value(0)), 0.0) << "an exact sum, not 5.55e-17";
+}
+
+TEST_F(OdbcLedgerTest, ALoadExtWithoutTheExactSumsIsRefusedNamingTheExtension) {
   try {
-    sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
-                                 ";Database=" + path_);
+    sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + path_ +
+                           ";LoadExt=" + (dir_ / "none.so").string());
     FAIL() << "connected";
   } catch (const host::DbError& error) {
-    EXPECT_NE(std::string(error.what()).find("add LoadExt=" + testsupport::ExactSumExtension()),
+    EXPECT_NE(std::string(error.what()).find("must name " + testsupport::ExactSumExtension()),
               std::string::npos)
         << error.what();
   }

@@ -42,15 +42,23 @@ TEST(Kill, AtAnyMomentTheLedgerHoldsWholeVouchersOrNone) {
                                                                  start)
         .count();
   };
-  const long idle = timed("20031231");
-  const long whole = timed(kDate);
+  // The quickest of a few runs: a run timed while the machine is busy with other tests would
+  // put every kill after the end of the runs that follow.
+  const auto quickest = [&](const char* date) {
+    long best = timed(date);
+    for (int again = 0; again < 2; ++again) best = std::min(best, timed(date));
+    return best;
+  };
+  const long idle = quickest("20031231");
+  const long whole = quickest(kDate);
   ASSERT_GT(whole, idle);
   const std::size_t lines = ledger.Lines("02", "20040200000001").size();
   ASSERT_GT(lines, 400u);
 
   std::mt19937 random(KillSeed());
   std::uniform_int_distribution<long> moment(idle * 3 / 4, whole);
-  int vouchers = 1;
+  int vouchers = 3;  // the timed whole runs
+  ASSERT_EQ(ExpectWholeVouchers(ledger, lines), vouchers);
   int killed = 0;
   int killedAfterCommit = 0;
   for (int i = 0; i < kKills; ++i) {

@@ -47,7 +47,7 @@ TEST(ErrorReport, HeadlineSaysWhatFailedAndWhatToDoDetailKeepsTheEngineText) {
       const runtime::ErrorReport report = runtime::DescribeError(error);
       EXPECT_TRUE(Contains(report.headline, c.headlineHas)) << report.headline;
       EXPECT_EQ(report.detail, error.what());
-      EXPECT_EQ(runtime::ErrorLine(report), std::string("error: ") + error.what());
+      EXPECT_EQ(runtime::ErrorLine(report), std::string("volhost: error: ") + error.what());
     }
   }
 }
@@ -99,7 +99,7 @@ TEST_F(MessageBoxes, EveryErrorTheWindowsShowGoesToStandardErrorToo) {
   AnswerNextBox();
   sink->ShowMessage("203031003", "结转凭证日期不能为空。", 0);
   std::cerr.rdbuf(saved);
-  EXPECT_EQ(captured.str(), "error: The database is busy: kept the write lock\n");
+  EXPECT_EQ(captured.str(), "volhost: error: The database is busy: kept the write lock\n");
   EXPECT_EQ(title, "volhost");
   EXPECT_EQ(text, "结转凭证日期不能为空。");
 }

@@ -210,7 +210,7 @@ TEST_F(SessionTest, StreamSinkWritesCodedLines) {
   runtime::StreamMessageSink stream(out);
   stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0);
   stream.ShowError({"账套数据库操作失败。", "boom"});
-  EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nerror: boom\n");
+  EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nvolhost: error: boom\n");
 }
 
 TEST_F(SessionTest, HandledErrorsAreShownAndRemembered) {

@@ -21,4 +21,11 @@ ProcessResult RunVolhost(const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& environment = {},
                          int timeoutMs = 120000);
 
+// The same, started through `launcher` (a program and its arguments, volhost's path and
+// `args` following), as when a test runs it as another user.
+ProcessResult RunVolhostThrough(const std::vector<std::string>& launcher,
+                                const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& environment = {},
+                                int timeoutMs = 120000);
+
 }  // namespace testsupport

@@ -1,16 +1,16 @@
-#include "generation/VoucherNumber.h"
+#include "host/VoucherNumber.h"
 
 #include <cstdint>
 
 #include "host/Errors.h"
 #include "host/Helpers.h"
 
-namespace volda28 {
+namespace host {
 
 NumberingMode ParseNumberingMode(const std::string& modeText) {
   int mode = 0;
-  if (!host::TryParseInt(modeText, mode))
-    throw host::HostError("Voucher type has no valid numbering mode: '" + modeText + "'");
+  if (!TryParseInt(modeText, mode))
+    throw HostError("Voucher type has no valid numbering mode: '" + modeText + "'");
   return static_cast<NumberingMode>(mode);
 }
 
@@ -49,13 +49,12 @@ std::string NextVoucherNumber(const std::string& stem, const std::string& highes
   const int columnWidth = dataSize - 1;
   const int width = columnWidth - static_cast<int>(stem.size());
   if (width <= 0)
-    throw host::HostError("The voucher number stem '" + stem + "' leaves no room for a running " +
-                          "number in " + columnName + " (" + std::to_string(columnWidth) +
-                          " characters)");
+    throw HostError("The voucher number stem '" + stem + "' leaves no room for a running " +
+                    "number in " + columnName + " (" + std::to_string(columnWidth) +
+                    " characters)");
 
   int tail = 0;
-  if (highest.size() > stem.size() && !host::TryParseInt(highest.substr(stem.size()), tail))
-    tail = 0;
+  if (highest.size() > stem.size() && !TryParseInt(highest.substr(stem.size()), tail)) tail = 0;
   const std::int64_t next = static_cast<std::int64_t>(tail) + 1;
 
   // "%.*d": at least `width` digits, zeros filling on the left, a sign in front.
@@ -64,9 +63,9 @@ std::string NextVoucherNumber(const std::string& stem, const std::string& highes
   if (next < 0) digits.insert(0, "-");
   const std::string number = stem + digits;
   if (static_cast<int>(number.size()) > columnWidth)
-    throw host::HostError("The next voucher number " + number + " does not fit " + columnName +
-                          " (" + std::to_string(columnWidth) + " characters)");
+    throw HostError("The next voucher number " + number + " does not fit " + columnName + " (" +
+                    std::to_string(columnWidth) + " characters)");
   return number;
 }
 
-}  // namespace volda28
+}  // namespace host

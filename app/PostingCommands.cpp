@@ -1,0 +1,153 @@
+// volhost post, delete and reverse: posting vouchers into the balances, and undoing them.
+// Each writes in one transaction, all of it or nothing.
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "LedgerAccess.h"
+#include "LedgerOptions.h"
+#include "Messages.h"
+#include "data/Names.h"
+#include "ledger/Corrections.h"
+#include "ledger/Parameters.h"
+#include "ledger/Posting.h"
+
+namespace volhost {
+
+namespace {
+
+struct PostOptions {
+  LedgerLocation ledger;
+  std::vector<std::string> voucher;
+  std::string period;
+  std::string user;
+};
+
+struct DeleteOptions {
+  LedgerLocation ledger;
+  std::vector<std::string> voucher;
+};
+
+struct ReverseOptions {
+  LedgerLocation ledger;
+  std::vector<std::string> voucher;
+  std::string date;
+  std::string user;
+};
+
+// Today on the local clock, "YYYYMMDD".
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
+
+// The user given, else the ledger's (node 1, ID).
+std::string UserOf(host::Gateway& gateway, const std::string& given) {
+  if (!given.empty()) return given;
+  return ledger::ReadParameter(gateway, data::kNodeUser, data::kUserId).value_or("");
+}
+
+void PrintPosted(const ledger::PostedVoucher& posted) {
+  std::cout << "posted " << posted.key.ToString() << " into " << posted.periodKey << ": "
+            << posted.lines << (posted.lines == 1 ? " line" : " lines") << ", total "
+            << posted.total.ToString() << ", " << posted.rowsUpdated << " balance rows updated, "
+            << posted.rowsCreated << " created\n";
+}
+
+int Post(const PostOptions& options) {
+  if (options.voucher.empty() == options.period.empty())
+    throw CommandLineError("post takes a voucher (TYPE-NO) or --period YYYYMM");
+  const auto key =
+      options.voucher.empty() ? ledger::VoucherKey{} : VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
+  const ledger::PostingContext context{UserOf(*gateway, options.user), Today()};
+  if (!options.voucher.empty()) {
+    PrintPosted(ledger::PostVoucher(*gateway, key, context));
+    return kExitDone;
+  }
+  const auto posted = ledger::PostPeriod(*gateway, options.period, context);
+  for (const auto& voucher : posted) PrintPosted(voucher);
+  if (posted.empty()) std::cout << "no unposted voucher in " << options.period << "\n";
+  return kExitDone;
+}
+
+int Delete(const DeleteOptions& options) {
+  const auto key = VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
+  const int lines = ledger::DeleteVoucher(*gateway, key);
+  std::cout << "deleted " << key.ToString() << " with its " << lines
+            << (lines == 1 ? " line\n" : " lines\n");
+  return kExitDone;
+}
+
+int Reverse(const ReverseOptions& options) {
+  const auto key = VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
+  const auto reversing =
+      ledger::ReverseVoucher(*gateway, key, options.date, UserOf(*gateway, options.user));
+  std::cout << reversing.ToString() << " reverses " << key.ToString()
+            << "; it is not posted yet (volhost post " << reversing.ToString() << ")\n";
+  return kExitDone;
+}
+
+void AddVoucherArgument(CLI::App* command, std::vector<std::string>& voucher, bool required) {
+  CLI::Option* option = command->add_option("voucher", voucher,
+                                            "The voucher: TYPE-NO (01-20041200000003) or TYPE NO");
+  if (required) option->required();
+}
+
+}  // namespace
+
+void AddPostingCommands(CLI::App& root, Commands& commands) {
+  auto post = std::make_shared<PostOptions>();
+  CLI::App* postCommand = root.add_subcommand(
+      "post", "Post (记账) a voucher, or every unposted voucher of a period, into the balances");
+  AddLedgerOptions(postCommand, post->ledger);
+  AddVoucherArgument(postCommand, post->voucher, false);
+  postCommand->add_option("--period", post->period,
+                          "Post every unposted voucher dated in this period, YYYYMM");
+  postCommand->add_option("--user", post->user, "Who posts (default: HOSTPARAM node 1 ID)");
+  postCommand->footer(
+      "Each line of a voucher is added to the balance row (KJSNFA) of the voucher's period with\n"
+      "the same account, currency and auxiliary codes, made where there is none: debit lines to\n"
+      "NFA011, NFA015 and NFA017, credit lines to NFA012, NFA016 and NFA018. The voucher is then\n"
+      "marked posted (NDA011 = T). An unbalanced, posted or missing voucher is refused, and\n"
+      "nothing is written; with --period, one refusal leaves every voucher unposted.");
+  commands.push_back({postCommand, [postCommand, post] {
+                        CheckLedgerOptions(postCommand, post->ledger);
+                        return Post(*post);
+                      }});
+
+  auto remove = std::make_shared<DeleteOptions>();
+  CLI::App* deleteCommand = root.add_subcommand(
+      "delete", "Delete an unposted voucher whole: its header, lines and confirmation");
+  AddLedgerOptions(deleteCommand, remove->ledger);
+  AddVoucherArgument(deleteCommand, remove->voucher, true);
+  commands.push_back({deleteCommand, [deleteCommand, remove] {
+                        CheckLedgerOptions(deleteCommand, remove->ledger);
+                        return Delete(*remove);
+                      }});
+
+  auto reverse = std::make_shared<ReverseOptions>();
+  CLI::App* reverseCommand = root.add_subcommand(
+      "reverse",
+      "Write an unposted voucher that reverses a posted one (冲销): same lines, "
+      "amounts negated");
+  AddLedgerOptions(reverseCommand, reverse->ledger);
+  AddVoucherArgument(reverseCommand, reverse->voucher, true);
+  reverseCommand->add_option("--date", reverse->date,
+                             "Date of the reversing voucher, YYYYMMDD (default: the original's)");
+  reverseCommand->add_option("--user", reverse->user,
+                             "Who makes it (default: HOSTPARAM node 1 ID)");
+  commands.push_back({reverseCommand, [reverseCommand, reverse] {
+                        CheckLedgerOptions(reverseCommand, reverse->ledger);
+                        return Reverse(*reverse);
+                      }});
+}
+
+}  // namespace volhost

@@ -1,0 +1,221 @@
+// volhost run: loads a plug-in module and starts it on a host session over the ledger.
+#include <QApplication>
+#include <algorithm>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "CarryForwardOnce.h"
+#include "Commands.h"
+#include "KnownNames.h"
+#include "LedgerAccess.h"
+#include "LedgerOptions.h"
+#include "Messages.h"
+#include "data/Names.h"
+#include "host/PlugIn.h"
+#include "runtime/HeldTransactionGateway.h"
+#include "runtime/MessageSink.h"
+#include "runtime/PlugInLoader.h"
+#include "runtime/RunOutcome.h"
+#include "runtime/Session.h"
+#include "runtime/WindowRun.h"
+
+namespace volhost {
+
+namespace {
+
+// The options as given, before their texts are read.
+struct RunOptions {
+  RunRequest request;
+  std::vector<std::string> parameters;  // NODE:KEY=VALUE
+  std::vector<std::string> received;    // NAME=VALUE
+};
+
+// Headless standard error carries the host's lines only ("[code] text", "volhost: error:
+// ..."); Qt's chatter about the platform is kept out unless VOLHOST_QT_MESSAGES asks for it.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::cerr << "qt: " << message.toStdString() << std::endl;
+}
+
+std::string RunFooter() {
+  std::ostringstream out;
+  out << "Values that VOLDA28 receives from a calling module (--receive NAME=VALUE):\n";
+  for (const auto& v : KnownReceivedValues())
+    out << "  " << std::left << std::setw(14) << v.name << v.meaning << "\n";
+  out << "\nSystem parameters that VOLDA28 and the host read (--param NODE:KEY=VALUE for one run,"
+         "\nelse the ledger's HOSTPARAM; see 'volhost params'):\n";
+  for (const auto& p : KnownParameters())
+    out << "  " << std::left << std::setw(10) << (std::to_string(p.node) + ":" + p.key) << p.meaning
+        << "\n";
+  out << "\nExit status:\n"
+         "  0  the module ran and closed normally\n"
+         "  1  an error reached the host; its message is on standard error\n"
+         "  2  the command line cannot be run\n"
+         "  3  the voucher was posted, then a later step failed: do not run it again\n"
+         "  4  --once: the month is carried forward already\n";
+  return out.str();
+}
+
+// Warns of names that neither the host nor VOLDA28 reads; the run goes on, since another
+// module may read them.
+void WarnOfUnknownNames(const RunRequest& request) {
+  for (const auto& setting : request.parameters) {
+    if (IsKnownParameter(setting.node, setting.key)) continue;
+    const std::string name = std::to_string(setting.node) + ":" + setting.key;
+    const auto nearest = NearestName(name, KnownParameterNames());
+    PrintWarning("--param " + name + ": neither volhost nor VOLDA28 reads this key" +
+                 (nearest ? "; the nearest known one is " + *nearest : std::string()));
+  }
+  for (const auto& value : request.received) {
+    if (IsKnownReceivedValue(value.name)) continue;
+    const auto nearest = NearestName(value.name, KnownReceivedNames());
+    PrintWarning("--receive " + value.name + ": VOLDA28 receives no value of this name" +
+                 (nearest ? "; the nearest known one is " + *nearest : std::string()));
+  }
+}
+
+// The month "YYYYMM" of the voucher date a calling module passes, empty when there is none.
+std::string ReceivedMonth(const RunRequest& request) {
+  for (const auto& received : request.received)
+    if (received.name == data::kReceiveDate && received.value.size() >= 6)
+      return received.value.substr(0, 6);
+  return {};
+}
+
+// Ends a run that stopped before its module: the outcome line, and the JSON object when asked.
+int Report(const runtime::RunOutcome& outcome, const RunRequest& request,
+           const runtime::Session* session, host::Gateway* gateway) {
+  std::cerr << runtime::OutcomeLine(outcome) << std::endl;
+  if (request.json) std::cout << runtime::OutcomeJson(outcome, session, gateway) << std::flush;
+  return outcome.exitStatus;
+}
+
+int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
+  // The platform is chosen when the application object is made.
+  if (request.headless) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QuietQtMessages);
+  } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // Qt would abort the process without a window system; say what to do instead.
+    return Report(runtime::FailedBeforeTheRun(
+                      "no display for the window; run with --headless or under xvfb-run"),
+                  request, nullptr, nullptr);
+  }
+  runtime::RunOutcome outcome;
+  std::string json;
+  try {
+    // A ledger that cannot be written is refused here, before a window or a form is made.
+    std::unique_ptr<host::Gateway> gateway = OpenLedger(request.ledger, Access::ReadWrite);
+    QApplication application(argc, argv);
+    if (!request.headless) runtime::SetUpWindowRun(application);
+    // A run once per month or a preview holds the write lock from before the plug-in starts.
+    runtime::HeldTransactionGateway* held = nullptr;
+    if (request.once || request.dryRun) {
+      auto holding = std::make_unique<runtime::HeldTransactionGateway>(
+          std::move(gateway), request.dryRun
+                                  ? runtime::HeldTransactionGateway::Mode::kRolledBackAtTheEnd
+                                  : runtime::HeldTransactionGateway::Mode::kUntilThePlugInCommits);
+      held = holding.get();
+      gateway = std::move(holding);
+    }
+    if (request.once) {
+      const std::string month = ReceivedMonth(request);
+      const std::string existing = month.empty() ? "" : ExistingCarryForward(*gateway, month);
+      if (!existing.empty()) {
+        held->Finish();
+        return Report(runtime::AlreadyCarriedForward(existing, month), request, nullptr, nullptr);
+      }
+    }
+    std::unique_ptr<runtime::MessageSink> sink;
+    if (request.headless) {
+      sink = std::make_unique<runtime::StreamMessageSink>();
+    } else {
+      sink = runtime::MakeDialogMessageSink();
+    }
+    runtime::Session session(std::move(gateway), std::move(sink), request.headless);
+    for (const auto& setting : request.parameters)
+      session.SetParameter(setting.node, setting.key, setting.value);
+    if (request.userGiven) session.SetUser(request.user);
+    for (const auto& received : request.received)
+      session.SetReceiveValue(received.name, received.value);
+    // With --json the outcome is what standard output carries.
+    std::ostringstream discarded;
+    if (request.json) session.SetVoucherOutput(&discarded);
+    const int result = runtime::RunModule(request.module, session, request.text);
+    if (result == host::kPlugInRefused && !session.errorReached() && session.messages().empty())
+      PrintError("module " + request.module + " did not start");
+    outcome = runtime::DecideOutcome(session, result, request.dryRun);
+    // The lines are read while a preview still holds them.
+    if (request.json) json = runtime::OutcomeJson(outcome, &session, &session.gateway());
+    if (held != nullptr) held->Finish();
+  } catch (const std::exception& error) {
+    PrintError(error.what());
+    outcome = runtime::FailedBeforeTheRun(error.what());
+    json.clear();
+  }
+  if (request.json && json.empty()) json = runtime::OutcomeJson(outcome, nullptr, nullptr);
+  std::cerr << runtime::OutcomeLine(outcome) << std::endl;
+  if (request.json) std::cout << json << std::flush;
+  return outcome.exitStatus;
+}
+
+// Reads the option texts into the request; raises CommandLineError for one that does not read.
+void ReadOptions(RunOptions& options, const CLI::App* run) {
+  RunRequest& request = options.request;
+  CheckLedgerOptions(run, request.ledger);
+  for (const auto& text : options.parameters) {
+    auto setting = ParseParameterSetting(text);
+    if (!setting) throw CommandLineError("--param takes NODE:KEY=VALUE, got '" + text + "'");
+    request.parameters.push_back(*setting);
+  }
+  for (const auto& text : options.received) {
+    auto value = ParseReceivedValue(text);
+    if (!value) throw CommandLineError("--receive takes NAME=VALUE, got '" + text + "'");
+    request.received.push_back(*value);
+  }
+  request.userGiven = run->count("--user") > 0;
+  const bool unattended = std::any_of(
+      request.received.begin(), request.received.end(),
+      [](const ReceivedValue& v) { return v.name == data::kReceiveParent && !v.value.empty(); });
+  if ((request.once || request.dryRun) && !unattended)
+    throw CommandLineError(
+        "--once and --dry-run are for unattended runs: give --receive _Parent=NAME and "
+        "--receive _ParamValue1=YYYYMMDD");
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv) {
+  auto options = std::make_shared<RunOptions>();
+  RunRequest& request = options->request;
+  CLI::App* run = root.add_subcommand("run", "Run a plug-in module on a ledger");
+  run->add_option("module", request.module, "Module name, e.g. VOLDA28")->required();
+  AddLedgerOptions(run, request.ledger);
+  run->add_option("--user", request.user, "Id of the user (default: HOSTPARAM node 1 ID)");
+  run->add_option("--param", options->parameters, "System parameter for this run, NODE:KEY=VALUE")
+      ->allow_extra_args(false);
+  run->add_option("--receive", options->received, "Value from a calling module, NAME=VALUE")
+      ->allow_extra_args(false);
+  run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
+  run->add_flag("--headless", request.headless,
+                "No window: messages go to standard error as [code] text");
+  run->add_flag("--json", request.json,
+                "The outcome as one JSON object on standard output, instead of the printout");
+  run->add_flag("--once", request.once,
+                "Refuse (exit status 4) when the month is carried forward already");
+  run->add_flag("--dry-run", request.dryRun,
+                "Run everything, print the voucher with the number it would get, then roll "
+                "everything back");
+  run->footer(RunFooter());
+  commands.push_back({run, [run, options, &argc, argv] {
+                        ReadOptions(*options, run);
+                        WarnOfUnknownNames(options->request);
+                        return RunPlugIn(options->request, argc, argv);
+                      }});
+}
+
+}  // namespace volhost

@@ -1,0 +1,94 @@
+// volhost voucher and volhost vouchers: one voucher printed whole, or the list of vouchers.
+// Both only read, and open the ledger read-only.
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "LedgerAccess.h"
+#include "LedgerOptions.h"
+#include "Messages.h"
+#include "VoucherListOutput.h"
+#include "ledger/Parameters.h"
+#include "ledger/VoucherKey.h"
+#include "ledger/VoucherList.h"
+#include "runtime/VoucherPage.h"
+#include "runtime/VoucherPrinter.h"
+
+namespace volhost {
+
+namespace {
+
+struct VoucherOptions {
+  LedgerLocation ledger;
+  std::vector<std::string> voucher;  // TYPE-NO, or TYPE and NO
+  std::string pdf;                   // the printed page as a PDF file as well
+};
+
+struct ListOptions {
+  LedgerLocation ledger;
+  std::string period;  // YYYYMM
+  std::string type;
+  bool unposted = false;
+  bool json = false;
+};
+
+int PrintOneVoucher(const VoucherOptions& options) {
+  const ledger::VoucherKey key = VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
+  runtime::PrintVoucher(*gateway, key.type, key.number, std::cout);
+  if (!options.pdf.empty()) runtime::ExportVoucherPdf(*gateway, key.type, key.number, options.pdf);
+  return kExitDone;
+}
+
+int ListVouchers(const ListOptions& options) {
+  auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
+  ledger::VoucherFilter filter;
+  filter.type = options.type;
+  filter.unpostedOnly = options.unposted;
+  if (!options.period.empty()) {
+    filter.period =
+        ledger::ExistingPeriodOfKey(*gateway, ledger::CalendarPeriods(*gateway), options.period);
+  }
+  const auto vouchers = ledger::ListVouchers(*gateway, filter);
+  if (options.json)
+    PrintVoucherJson(vouchers, std::cout);
+  else
+    PrintVoucherTable(vouchers, std::cout);
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddVoucherCommands(CLI::App& root, Commands& commands) {
+  auto one = std::make_shared<VoucherOptions>();
+  CLI::App* voucher =
+      root.add_subcommand("voucher", "Print one voucher: header, lines, confirmation");
+  AddLedgerOptions(voucher, one->ledger);
+  voucher
+      ->add_option("voucher", one->voucher, "The voucher: TYPE-NO (01-20041200000003) or TYPE NO")
+      ->required();
+  voucher->add_option("--pdf", one->pdf,
+                      "Write the voucher's printed page to this PDF file as well");
+  commands.push_back({voucher, [voucher, one] {
+                        CheckLedgerOptions(voucher, one->ledger);
+                        return PrintOneVoucher(*one);
+                      }});
+
+  auto list = std::make_shared<ListOptions>();
+  CLI::App* vouchers =
+      root.add_subcommand("vouchers",
+                          "List the vouchers: type and number, date, totals, posted "
+                          "state, maker, line count");
+  AddLedgerOptions(vouchers, list->ledger);
+  vouchers->add_option("--period", list->period, "Only the vouchers dated in this period, YYYYMM");
+  vouchers->add_option("--type", list->type, "Only the vouchers of this type");
+  vouchers->add_flag("--unposted", list->unposted, "Only the vouchers not posted yet");
+  vouchers->add_flag("--json", list->json,
+                     "One JSON object on standard output instead of the table");
+  commands.push_back({vouchers, [vouchers, list] {
+                        CheckLedgerOptions(vouchers, list->ledger);
+                        return ListVouchers(*list);
+                      }});
+}
+
+}  // namespace volhost

@@ -1,0 +1,29 @@
+#pragma once
+// Undoing a voucher. An unposted voucher is deleted whole; a posted one stays and is corrected
+// by a reversing voucher (冲销), which a later posting takes out of the balances again.
+#include <string>
+
+#include "host/Export.h"
+#include "host/Gateway.h"
+#include "ledger/VoucherKey.h"
+
+namespace ledger {
+
+// Deletes an unposted voucher: its lines, its confirmation and its header, in one transaction.
+// Returns how many lines it had. A posted or missing voucher raises HostError.
+VOLHOST_API int DeleteVoucher(host::Gateway& gateway, const VoucherKey& key);
+
+// The summary of a reversing line: "冲销", the original voucher and the original summary.
+// At most `maxBytes` bytes (the column's width), the original summary cut at a character.
+VOLHOST_API std::string ReversingSummary(const VoucherKey& original, const std::string& summary,
+                                         std::size_t maxBytes = 255);
+
+// Writes, in one transaction, a new unposted voucher of the original's type that reverses the
+// posted voucher `original`: its lines with the amounts and quantities negated, each summary
+// naming the original. It is dated `date` (empty: the original's date), made by `maker` and
+// numbered in its type's series. Returns its key. An unposted or missing original raises
+// HostError.
+VOLHOST_API VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
+                                      const std::string& date, const std::string& maker);
+
+}  // namespace ledger

@@ -1,0 +1,35 @@
+#pragma once
+// Reading a cursor's values by column name, the way the host's own commands need them: texts
+// with NULL as empty, money as exact decimals, NULL kept apart where it matters.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/Decimal.h"
+#include "host/Export.h"
+#include "host/Gateway.h"
+
+namespace ledger {
+
+class VOLHOST_API Rows {
+ public:
+  explicit Rows(std::unique_ptr<host::Cursor> cursor);
+  bool Next() { return cursor_->next(); }
+
+  bool IsNull(const std::string& column) const;
+  // NULL reads as the empty text; numbers as their decimal text.
+  std::string Text(const std::string& column) const;
+  // NULL is nothing; a number or a number's text as an exact decimal.
+  std::optional<host::Decimal> Money(const std::string& column) const;
+  std::optional<double> Number(const std::string& column) const;
+  std::int64_t Integer(const std::string& column) const;  // NULL reads as 0
+
+ private:
+  const host::DbValue& Value(const std::string& column) const;
+
+  std::unique_ptr<host::Cursor> cursor_;
+  std::map<std::string, std::size_t> columns_;  // upper-case name -> position
+};
+
+}  // namespace ledger

@@ -1,0 +1,124 @@
+#pragma once
+// The statement texts of the host's own ledger commands. Values never enter a text: they are
+// bound to the ":NAME" placeholders by position. The texts keep to what SQL Server and the
+// SQLite compatibility layer both read.
+namespace ledger::sql {
+
+// --- System parameters -------------------------------------------------------------------
+
+inline constexpr const char* kSelectParameters =
+    "select PNODE, PKEY, PVALUE from HOSTPARAM order by PNODE, PKEY";
+inline constexpr const char* kSelectParameter =
+    "select PVALUE from HOSTPARAM where PNODE = :PNODE and PKEY = :PKEY";
+inline constexpr const char* kUpdateParameter =
+    "update HOSTPARAM set PVALUE = :PVALUE where PNODE = :PNODE and PKEY = :PKEY";
+inline constexpr const char* kInsertParameter =
+    "insert into HOSTPARAM (PNODE, PKEY, PVALUE) values (:PNODE, :PKEY, :PVALUE)";
+
+// --- Accounting periods ------------------------------------------------------------------
+
+inline constexpr const char* kSelectPeriod =
+    "select NAB001, NAB002, NAB003, NAB004 from KJSNAB where NAB001 = :NAB001 and NAB002 = :NAB002";
+// The periods that hold a date (bound twice), latest first.
+inline constexpr const char* kSelectPeriodOfDate =
+    "select NAB001, NAB002, NAB003, NAB004 from KJSNAB where NAB003 <= :NAB003 and NAB004 >= "
+    ":NAB004 order by NAB001 desc, NAB002 desc";
+
+// --- The voucher list --------------------------------------------------------------------
+
+// One row per voucher with the exact debit and credit totals of its lines. The filters below
+// follow, then the grouping.
+inline constexpr const char* kSelectVoucherSummaries =
+    "select NDA001, NDA002, NDA003, NDA009, NDA011, count(NDB003) AS LINES,"
+    " sum(case when NDB006 = 1 then NDB010 else 0 end) AS DEBIT,"
+    " sum(case when NDB006 = -1 then NDB010 else 0 end) AS CREDIT"
+    " from KJSNDA left join KJSNDB on NDB001 = NDA001 and NDB002 = NDA002 where 1 = 1";
+inline constexpr const char* kFilterType = " and NDA001 = :NDA001";
+inline constexpr const char* kFilterDates = " and NDA003 >= :FIRST and NDA003 <= :LAST";
+// NDA011 = 'T' marks a posted voucher; any other value, NULL included, is unposted.
+inline constexpr const char* kFilterUnposted = " and (NDA011 is null or NDA011 <> 'T')";
+inline constexpr const char* kGroupVoucherSummaries =
+    " group by NDA001, NDA002, NDA003, NDA009, NDA011 order by NDA001, NDA002";
+
+// The unposted vouchers dated within a range, in date order.
+inline constexpr const char* kSelectUnpostedInRange =
+    "select NDA001, NDA002 from KJSNDA where NDA003 >= :FIRST and NDA003 <= :LAST"
+    " and (NDA011 is null or NDA011 <> 'T') order by NDA003, NDA001, NDA002";
+
+// --- One voucher -------------------------------------------------------------------------
+
+inline constexpr const char* kSelectHeader =
+    "select NDA001, NDA002, NDA003, NDA009, NDA011 from KJSNDA"
+    " where NDA001 = :NDA001 and NDA002 = :NDA002";
+// No row: only the header's columns, to learn which the ledger has.
+inline constexpr const char* kSelectHeaderColumns = "select * from KJSNDA where 1 = 0";
+inline constexpr const char* kSelectLines =
+    "select NDB003, NDB004, NDB005, NDB006, NDB007, NDB009, NDB010, NDB011, NDB012, NDB013,"
+    " NDB014, NDB016, NDB027 from KJSNDB where NDB001 = :NDB001 and NDB002 = :NDB002"
+    " order by NDB003";
+inline constexpr const char* kSelectAccount = "select NBA001 from KJSNBA where NBA001 = :NBA001";
+
+// --- Posting -----------------------------------------------------------------------------
+
+// The balance row of an account, period, currency and five codes; a code that is NULL in the
+// ledger matches the empty code of a line. It follows each of the two texts below.
+inline constexpr const char* kBalanceRowKey =
+    " NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003"
+    " and coalesce(NFA004, '') = :NFA004 and coalesce(NFA005, '') = :NFA005"
+    " and coalesce(NFA006, '') = :NFA006 and coalesce(NFA007, '') = :NFA007"
+    " and coalesce(NFA008, '') = :NFA008 and coalesce(NFA009, '') = :NFA009";
+inline constexpr const char* kSelectBalanceRow =
+    "select NFA011, NFA012, NFA015, NFA016, NFA017, NFA018 from KJSNFA where";
+inline constexpr const char* kUpdateBalanceRow =
+    "update KJSNFA set NFA011 = :NFA011, NFA012 = :NFA012, NFA015 = :NFA015, NFA016 = :NFA016,"
+    " NFA017 = :NFA017, NFA018 = :NFA018 where";
+inline constexpr const char* kInsertBalanceRow =
+    "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009,"
+    " NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values (:NFA001, :NFA002, :NFA003,"
+    " :NFA004, :NFA005, :NFA006, :NFA007, :NFA008, :NFA009, :NFA011, :NFA012, :NFA015, :NFA016,"
+    " :NFA017, :NFA018)";
+
+inline constexpr const char* kMarkPosted =
+    "update KJSNDA set NDA011 = :NDA011 where NDA001 = :NDA001 and NDA002 = :NDA002";
+// Where the ledger has the host's columns for who posted and when.
+inline constexpr const char* kMarkPostedBy =
+    "update KJSNDA set NDA011 = :NDA011, NDA901 = :NDA901, NDA902 = :NDA902"
+    " where NDA001 = :NDA001 and NDA002 = :NDA002";
+
+// --- Deleting and reversing --------------------------------------------------------------
+
+inline constexpr const char* kDeleteLines =
+    "delete from KJSNDB where NDB001 = :NDB001 and NDB002 = :NDB002";
+inline constexpr const char* kDeleteConfirmation =
+    "delete from HOSTCONFIRM where CNF001 = :CNF001 and CNF002 = :CNF002";
+inline constexpr const char* kDeleteHeader =
+    "delete from KJSNDA where NDA001 = :NDA001 and NDA002 = :NDA002";
+
+// The reversing header: the original's columns with a new number, date and maker, the totals
+// negated, unposted. Copied in the database, so that NULLs stay NULL.
+inline constexpr const char* kInsertReversingHeader =
+    "insert into KJSNDA (NDA001, NDA002, NDA003, NDA004, NDA005, NDA006, NDA007, NDA008,"
+    " NDA009, NDA010, NDA011, NDA012, NDA013, NDA014, NDA015, NDA016, NDA017, NDA018, NDA019,"
+    " NDA020) select NDA001, :NEWNO, :NEWDATE, NDA004, NDA005, NDA006, -NDA007, -NDA008, :MAKER,"
+    " NDA010, :UNPOSTED, NDA012, NDA013, NDA014, NDA015, NDA016, NDA017, NDA018, NDA019, NDA020"
+    " from KJSNDA where NDA001 = :NDA001 and NDA002 = :NDA002";
+// One reversing line: the original line with the amounts and the quantity negated and a
+// summary that names the original.
+inline constexpr const char* kInsertReversingLine =
+    "insert into KJSNDB (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006, NDB007, NDB008,"
+    " NDB009, NDB010, NDB011, NDB012, NDB013, NDB014, NDB015, NDB016, NDB017, NDB018, NDB019,"
+    " NDB020, NDB021, NDB022, NDB027) select NDB001, :NEWNO, NDB003, :SUMMARY, NDB005, NDB006,"
+    " NDB007, NDB008, -NDB009, -NDB010, NDB011, NDB012, NDB013, -NDB014, NDB015, NDB016,"
+    " NDB017, NDB018, NDB019, NDB020, NDB021, NDB022, NDB027 from KJSNDB"
+    " where NDB001 = :NDB001 and NDB002 = :NDB002 and NDB003 = :NDB003";
+
+// --- Numbering the host's own vouchers ---------------------------------------------------
+
+inline constexpr const char* kSelectNumbering =
+    "select NUA006, NUA007 from KJSNUA where NUA001 = :NUA001";
+// No row: the number column, for its declared width.
+inline constexpr const char* kSelectNumberColumn = "select NDA002 from KJSNDA where 1 = 0";
+inline constexpr const char* kSelectNumbersUnderStem =
+    "select NDA002 from KJSNDA where NDA001 = :NDA001 and NDA002 like :STEM escape '\\'";
+
+}  // namespace ledger::sql

@@ -1,0 +1,117 @@
+// The host's ledger commands as a user runs them: list, print, post, reverse and delete
+// vouchers, show and set parameters, on the demo company.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "support/VolhostProcess.h"
+
+namespace {
+
+using testsupport::ProcessResult;
+using testsupport::RunVolhost;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class LedgerCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    db = folder.filePath("demo.sqlite").toStdString();
+    ASSERT_EQ(RunVolhost({"init", "--db", db, "--demo"}).exitCode, 0);
+  }
+  ProcessResult Volhost(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--db", db});
+    return RunVolhost(args);
+  }
+  QJsonArray Vouchers(const std::vector<std::string>& filters = {}) {
+    std::vector<std::string> args{"vouchers", "--json"};
+    args.insert(args.end(), filters.begin(), filters.end());
+    const auto listed = Volhost(args);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    QJsonParseError error;
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << listed.out;
+    return document.object()["vouchers"].toArray();
+  }
+  QTemporaryDir folder;
+  std::string db;
+};
+
+TEST_F(LedgerCommands, AVoucherIsNamedTypeDashNumberOrTypeAndNumber) {
+  const auto dashed = Volhost({"voucher", "01-20041200000001"});
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+  EXPECT_TRUE(Contains(dashed.out, "凭证 01-20041200000001")) << dashed.out;
+  EXPECT_EQ(Volhost({"voucher", "01", "20041200000001"}).out, dashed.out);
+  const auto missing = Volhost({"voucher", "01-20041200000099"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "volhost: error: Voucher 01-20041200000099 not found\n");
+}
+
+TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
+  const std::vector<std::string> carryForward{"run",         "VOLDA28",   "--receive",
+                                              "_Parent=CLI", "--receive", "_ParamValue1=20041231",
+                                              "--headless"};
+  ASSERT_EQ(Volhost(carryForward).exitCode, 0);
+  const auto unposted = Vouchers({"--unposted", "--period", "200412"});
+  ASSERT_EQ(unposted.size(), 1);
+  const QJsonObject made = unposted[0].toObject();
+  EXPECT_EQ(made["number"].toString(), "20041200000003");
+  EXPECT_EQ(made["debitTotal"].toString(), "5372898.66");
+  EXPECT_EQ(made["creditTotal"].toString(), "5372898.66");
+  EXPECT_EQ(made["lineCount"].toInt(), 57);
+  EXPECT_FALSE(made["posted"].toBool());
+  EXPECT_EQ(made["maker"].toString(), "admin");
+
+  const auto posted = Volhost({"post", "01-20041200000003"});
+  EXPECT_EQ(posted.exitCode, 0) << posted.err;
+  EXPECT_TRUE(Contains(posted.out, "posted 01-20041200000003 into 200412")) << posted.out;
+  EXPECT_TRUE(Vouchers({"--unposted"}).isEmpty());
+  EXPECT_EQ(Volhost({"post", "01-20041200000003"}).exitCode, 1) << "posted already";
+
+  // The wizard's check for unposted vouchers no longer blocks; a second run finds nothing.
+  EXPECT_EQ(Volhost(carryForward).exitCode, 0);
+  EXPECT_EQ(Vouchers().size(), 3);
+
+  EXPECT_EQ(Volhost({"delete", "01-20041200000003"}).exitCode, 1) << "posted: reversed instead";
+  const auto reversed = Volhost({"reverse", "01-20041200000003", "--user", "li"});
+  EXPECT_EQ(reversed.exitCode, 0) << reversed.err;
+  EXPECT_TRUE(Contains(reversed.out, "01-20041200000004 reverses 01-20041200000003"))
+      << reversed.out;
+  const auto reversal = Vouchers({"--unposted"});
+  ASSERT_EQ(reversal.size(), 1);
+  EXPECT_EQ(reversal[0].toObject()["debitTotal"].toString(), "-5372898.66");
+  EXPECT_EQ(reversal[0].toObject()["maker"].toString(), "li");
+  const auto deleted = Volhost({"delete", "01", "20041200000004"});
+  EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+  EXPECT_EQ(Vouchers().size(), 3);
+  EXPECT_EQ(Vouchers({"--type", "02"}).size(), 0);
+
+  const auto none = Volhost({"post", "--period", "200412"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "no unposted voucher in 200412\n");
+}
+
+TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
+  const auto all = Volhost({"params"});
+  EXPECT_EQ(all.exitCode, 0);
+  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T\n")) << all.out;
+  const auto set = Volhost({"params", "7:CFA003=11", "1:ID=li", "7:CFA002"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out, "7:CFA003=11\n1:ID=li\n7:CFA002=2004\n");
+
+  const auto refused = Volhost({"params", "7:CFA003=10", "7:CFA0005=F"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(Contains(refused.err, "(the nearest known one is 7:CFA005)")) << refused.err;
+  EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
+  EXPECT_EQ(Volhost({"params", "7:CFA003"}).out, "7:CFA003=11\n") << "nothing was set";
+  EXPECT_EQ(Volhost({"params", "--force", "9:OTHER=x"}).out, "9:OTHER=x\n");
+  EXPECT_EQ(Volhost({"params", "9:NONE"}).exitCode, 1);
+}
+
+}  // namespace
