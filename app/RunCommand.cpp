@@ -93,9 +93,11 @@ int Report(const runtime::RunOutcome& outcome, const RunRequest& request,
 }
 
 int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
-  // The platform is chosen when the application object is made.
+  // The platform is chosen when the application object is made. A headless run shows nothing:
+  // Qt's minimal platform lays the form out without a font database, which the offscreen one
+  // would load from the system's fonts first. A window keeps the platform and fonts it has.
   if (request.headless) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "minimal");
     if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QuietQtMessages);
   } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
              qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
