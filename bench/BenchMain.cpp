@@ -163,26 +163,21 @@ Ledger MakeLedger(const Settings& settings, std::int64_t rows, int years, int ba
   return l;
 }
 
-// The floor, the query as written and (b).
-void MeasureQueries(const Settings& settings, const Ledger& l, Figures& f) {
+// The floor and the query as written.
+void MeasureScans(const Settings& settings, const Ledger& l, Figures& f) {
   // Once over everything, so that every figure below finds the file in the system's cache.
   PlainScan(l.path, l.first, l.last);
-  std::vector<double> floors, written, queries;
+  std::vector<double> floors, written;
   for (int r = 0; r < settings.repeat; ++r) floors.push_back(PlainScan(l.path, l.first, l.last));
   f.floor = Best(floors);
-  double seconds = 0;
   if (settings.asWritten) {
+    double seconds = 0;
     for (int r = 0; r < std::min(settings.repeat, 3); ++r) {
       RunBalanceQuery(l.path, false, l.select, seconds);
       written.push_back(seconds);
     }
     f.asWritten = Best(written);
   }
-  for (int r = 0; r < settings.repeat; ++r) {
-    f.balanceRows = RunBalanceQuery(l.path, true, l.select, seconds);
-    queries.push_back(seconds);
-  }
-  f.query = Best(queries);
 }
 
 // One whole unattended run (a); the vouchers it posts stay until the next run.
@@ -233,7 +228,9 @@ void MeasureSetBased(const Settings& settings, const Ledger& l, Figures& f) {
   if (!same) std::exit(1);
 }
 
-// The ledgers of one size, one per number of balance rows; their whole runs in turn.
+// The ledgers of one size, one per number of balance rows. The balance query (b) and the whole
+// runs (a) take turns, ledger by ledger, so that a machine busy for a while slows all of them
+// alike: their ratios hold in one run.
 std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, int years) {
   std::vector<Ledger> ledgers;
   std::vector<Figures> figures;
@@ -242,18 +239,22 @@ std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, in
     Figures f;
     f.rows = rows;
     f.years = years;
-    MeasureQueries(settings, ledgers.back(), f);
+    MeasureScans(settings, ledgers.back(), f);
     figures.push_back(f);
   }
-  std::vector<std::vector<double>> runs(ledgers.size());
+  std::vector<std::vector<double>> queries(ledgers.size()), runs(ledgers.size());
   for (int r = 0; r < settings.repeat; ++r) {
     for (std::size_t i = 0; i < ledgers.size(); ++i) {
+      double seconds = 0;
+      figures[i].balanceRows = RunBalanceQuery(ledgers[i].path, true, ledgers[i].select, seconds);
+      queries[i].push_back(seconds);
       const bench::ChildRun run = RunWhole(settings, ledgers[i]);
       runs[i].push_back(run.seconds);
       figures[i].runPeakKiB = std::max(figures[i].runPeakKiB, run.peakKiB);
     }
   }
   for (std::size_t i = 0; i < ledgers.size(); ++i) {
+    figures[i].query = Best(queries[i]);
     figures[i].run = Best(runs[i]);
     MeasureSetBased(settings, ledgers[i], figures[i]);
   }

@@ -6,6 +6,7 @@
 
 #include "SqliteHandle.h"
 #include "data/Names.h"
+#include "host/Decimal.h"
 #include "host/Helpers.h"
 
 namespace bench {
@@ -17,6 +18,18 @@ void RoundMoney(sqlite3_context* context, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
   sqlite3_result_double(
       context, host::FourOutFiveIn(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+// vdivround(a, b, decimals): a / b rounded as the plug-in divides exact amounts (a rate, a unit
+// price): 8658.9 / 36 is 240.525 and rounds to 240.53, where the quotient of two doubles,
+// 240.52499999…, would give 240.52.
+void DivideMoney(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(context);
+  const host::Decimal quotient = host::Decimal::DivideRounded(
+      host::Decimal::FromDouble(sqlite3_value_double(argv[0])),
+      host::Decimal::FromDouble(sqlite3_value_double(argv[1])), sqlite3_value_int(argv[2]));
+  sqlite3_result_double(context, quotient.ToDouble());
 }
 
 std::string Parameter(Sqlite& db, const char* key) {
@@ -38,14 +51,14 @@ WITH pl AS (
   SELECT b.*, (b.rowid - 1) / ?8 AS part, -ANBA008 AS dir,
          vround(ANBA008 * AMOUNTYB, 2) AS yb,
          vround(ANBA008 * AMOUNTBB, 2) AS bb,
-         CASE WHEN abs(AMOUNTYB) < 1e-9 THEN 1 ELSE vround(AMOUNTBB / AMOUNTYB, ?4) END AS rate
+         CASE WHEN abs(AMOUNTYB) < 1e-9 THEN 1 ELSE vdivround(AMOUNTBB, AMOUNTYB, ?4) END AS rate
     FROM temp.bench_balance AS b),
 withQuantity AS (
   SELECT *, CASE WHEN ANBA015 = 'T' THEN (CASE WHEN yb >= 0 THEN abs(NUM) ELSE -abs(NUM) END)
                  ELSE 0 END AS qty
     FROM pl),
 withPrice AS (
-  SELECT *, CASE WHEN abs(qty) < 1e-9 THEN 0 ELSE vround(yb / qty, ?5) END AS price
+  SELECT *, CASE WHEN abs(qty) < 1e-9 THEN 0 ELSE vdivround(yb, qty, ?5) END AS price
     FROM withQuantity),
 counter AS (
   SELECT part, coalesce(BNBA001, '') AS acct, -dir AS dir,
@@ -107,6 +120,8 @@ SetBasedVoucher WriteSetBasedVoucher(const std::string& ledger, const std::strin
   }
   sqlite3_create_function_v2(db.handle(), "vround", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              RoundMoney, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db.handle(), "vdivround", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                             nullptr, DivideMoney, nullptr, nullptr, nullptr);
   db.Exec("PRAGMA synchronous=FULL");
   db.Exec("BEGIN IMMEDIATE");
   try {
