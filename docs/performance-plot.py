@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws docs/performance.svg from the CSV that `volda_bench --csv` writes: seconds against
-the KJSNFA rows of the closed year, both axes logarithmic, one line per measurement. Only the
-ledgers that hold one year are drawn. Needs nothing beyond Python 3.
+the KJSNFA rows of the closed year, both axes logarithmic, one line per measurement of the
+ledgers with 499 balance rows (one voucher), and the whole run (a) and the balance query (b)
+on the ledgers with more, which make several vouchers (each point names its balance rows).
+Only the ledgers that hold one year are drawn. Needs nothing beyond Python 3.
 
     python3 docs/performance-plot.py bench.csv docs/performance.svg
 """
@@ -16,6 +18,12 @@ SERIES = [  # column, label, colour
     ("set_based_s", "(c) set-based SQL", "#2ca02c"),
     ("floor_s", "plain scan of the year", "#7f7f7f"),
 ]
+# The same measurements on the ledgers with more balance rows than one voucher holds.
+MANY_SERIES = [
+    ("run_s", "(a) several vouchers (balance rows)", "#d62728"),
+    ("query_s", "(b) for several vouchers", "#1f77b4"),
+]
+ONE_VOUCHER = 499
 
 WIDTH, HEIGHT = 720, 460
 LEFT, RIGHT, TOP, BOTTOM = 70, 250, 30, 60
@@ -23,12 +31,14 @@ LEFT, RIGHT, TOP, BOTTOM = 70, 250, 30, 60
 
 def main(source, target):
     with open(source, newline="") as f:
-        rows = [r for r in csv.DictReader(f) if r["years"] == "1"]
-    rows.sort(key=lambda r: int(r["rows"]))
+        every = [r for r in csv.DictReader(f) if r["years"] == "1"]
+    every.sort(key=lambda r: int(r["rows"]))
+    rows = [r for r in every if int(r["balance_rows"]) <= ONE_VOUCHER]
+    many = [r for r in every if int(r["balance_rows"]) > ONE_VOUCHER]
     if not rows:
-        sys.exit("no one-year ledgers in " + source)
+        sys.exit("no one-year ledgers with one voucher in " + source)
     xs = [int(r["rows"]) for r in rows]
-    values = [float(r[c]) for r in rows for c, _, _ in SERIES if float(r[c]) > 0]
+    values = [float(r[c]) for r in every for c, _, _ in SERIES if float(r[c]) > 0]
     x0, x1 = math.floor(math.log10(min(xs))), math.ceil(math.log10(max(xs)))
     y0, y1 = math.floor(math.log10(min(values))), math.ceil(math.log10(max(values)))
     if x0 == x1:
@@ -59,7 +69,7 @@ def main(source, target):
         out.append(f'<text x="{LEFT - 6}" y="{y + 4:.1f}" text-anchor="end">{label}</text>')
     out.append(f'<rect x="{LEFT}" y="{TOP}" width="{plot_w}" height="{plot_h}" fill="none" stroke="#333"/>')
     out.append(f'<text x="{LEFT + plot_w / 2}" y="{HEIGHT - 15}" text-anchor="middle">'
-               "KJSNFA rows of the closed year (499 balance rows)</text>")
+               "KJSNFA rows of the closed year (solid: 499 balance rows, one voucher)</text>")
     for i, (column, label, colour) in enumerate(SERIES):
         points = [(px(x), py(float(r[column]))) for x, r in zip(xs, rows) if float(r[column]) > 0]
         if not points:
@@ -71,6 +81,24 @@ def main(source, target):
         ly = TOP + 10 + i * 20
         out.append(f'<line x1="{LEFT + plot_w + 15}" y1="{ly}" x2="{LEFT + plot_w + 35}" y2="{ly}" '
                    f'stroke="{colour}" stroke-width="2"/>')
+        out.append(f'<text x="{LEFT + plot_w + 40}" y="{ly + 4}" font-size="11">{label}</text>')
+    for j, (column, label, colour) in enumerate(MANY_SERIES):
+        points = [(px(int(r["rows"])), py(float(r[column])), r) for r in many
+                  if float(r[column]) > 0]
+        if not points:
+            continue
+        path = " ".join(f"{x:.1f},{y:.1f}" for x, y, _ in points)
+        out.append(f'<polyline points="{path}" fill="none" stroke="{colour}" stroke-width="2" '
+                   'stroke-dasharray="6,4"/>')
+        for x, y, r in points:
+            out.append(f'<rect x="{x - 3:.1f}" y="{y - 3:.1f}" width="6" height="6" '
+                       f'fill="{colour}"/>')
+            if column == "run_s":
+                out.append(f'<text x="{x - 6:.1f}" y="{y - 8:.1f}" text-anchor="end" '
+                           f'font-size="10">{int(r["balance_rows"]):,}</text>')
+        ly = TOP + 10 + (len(SERIES) + j) * 20
+        out.append(f'<line x1="{LEFT + plot_w + 15}" y1="{ly}" x2="{LEFT + plot_w + 35}" y2="{ly}" '
+                   f'stroke="{colour}" stroke-width="2" stroke-dasharray="6,4"/>')
         out.append(f'<text x="{LEFT + plot_w + 40}" y="{ly + 4}" font-size="11">{label}</text>')
     out.append("</svg>")
     with open(target, "w") as f:
