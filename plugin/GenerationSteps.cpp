@@ -96,6 +96,8 @@ void TfrmVOLda28::TellTheHost(const CarryForwardOutcome& outcome) {
 void TfrmVOLda28::ReportOutcome(const CarryForwardOutcome& outcome, Way way) {
   // A calling module is shown none of the generation's messages.
   if (way == Way::kUnattended) return;
+  // The work is done: the message is not shown under a wait cursor and a stage that is over.
+  EndBusy();
   host::TurDECoder& decoder = DECoder();
   switch (outcome.kind) {
     case CarryForwardOutcome::Kind::kMonthNotSet:
