@@ -13,6 +13,7 @@
 #include "sql/ExactSum.h"
 #include "sql/ServerTime.h"
 #include "sql/SqliteErrors.h"
+#include "sql/SqliteGroupedOrder.h"
 #include "sql/SqliteGroupedRange.h"
 #include "sql/SqliteOpen.h"
 #include "sql/TsqlTokenizer.h"
@@ -79,6 +80,10 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
                        return uniqueKey(table, column);
                      }};
     if (auto planned = PlanGroupedRange(statement.sql, facts)) statement.sql = *planned;
+  }
+  if (statement.kind == StatementKind::Select && options_.planGroupedOrders) {
+    // Grouped and then ordered by some of the grouping columns: one sort instead of two.
+    if (auto planned = PlanGroupedOrder(statement.sql, lookup)) statement.sql = *planned;
   }
   for (const ColumnRef& target : statement.parameterTargets) {
     std::optional<SqliteStatement::Target> resolved;

@@ -23,6 +23,9 @@ struct SqliteOptions {
   // order (SqliteGroupedRange.h); off, SQLite gets the translation as it stands. The results
   // are the same either way.
   bool planGroupedRanges = true;
+  // Give a grouped SELECT ordered by grouping columns the form that SQLite sorts once
+  // (SqliteGroupedOrder.h). The rows are the same either way, in an order the text allows.
+  bool planGroupedOrders = true;
 };
 
 class SqliteConnection;
