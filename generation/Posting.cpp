@@ -39,7 +39,7 @@ std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& r
     header.NDA002 = candidate.number;
     header.NDA009 = decoder.GetInfo(data::kNodeUser, data::kUserId);
     try {
-      const host::NamedRow row = Named(header);
+      const auto row = Named(header);
       decoder.ExecuteSQL(data::kInsertHeader, &row);
       return header.NDA002;
     } catch (const host::DuplicateKeyError&) {
@@ -71,7 +71,7 @@ LineOptions ReadLineOptions(host::TurDECoder& decoder, bool reverseBySign) {
 // Writes one working line; the first insert names why the working table may be missing.
 void InsertWorkLine(host::TurDECoder& decoder, const WorkLine& line,
                     const std::string& workTableError, bool first) {
-  const host::NamedRow row = Named(line);
+  const auto row = Named(line);
   if (!first || workTableError.empty()) return decoder.ExecuteSQL(data::kInsertWorkLine, &row);
   try {
     decoder.ExecuteSQL(data::kInsertWorkLine, &row);
@@ -151,7 +151,7 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
     row.NDB015 = DecimalOf(price);
     row.NDB016 = project.AsString();
     row.NDB027 = employee.AsString();
-    const host::NamedRow named = Named(row);
+    const auto named = Named(row);
     decoder.ExecuteSQL(data::kInsertVoucherLine, &named);
     (row.NDB006 > 0 ? totals.debit : totals.credit) += row.NDB010;
   }
@@ -179,7 +179,7 @@ PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& 
   totals.NDA008 = total;
   totals.NDA001 = voucher.type;
   totals.NDA002 = voucher.number;
-  const host::NamedRow row = Named(totals);
+  const auto row = Named(totals);
   decoder.ExecuteSQL(data::kUpdateTotals, &row);
   voucher.debitTotal = lines.debit;
   voucher.creditTotal = lines.credit;

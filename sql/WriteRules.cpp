@@ -171,21 +171,21 @@ host::ParamValue ToFloat(const host::ParamValue& value, const std::string& name)
 
 }  // namespace
 
-bool FitsAsItIs(const host::ParamValue& value, const ColumnType& type) {
+bool FitsAsItIs(host::ParamRef value, const ColumnType& type) {
   switch (type.kind) {
     case Kind::Text:
-      if (const auto* text = std::get_if<std::string>(&value))
+      if (const auto* text = value.get_if<std::string>())
         return type.length <= 0 || text->size() <= static_cast<std::size_t>(type.length);
       return false;
     case Kind::Integer:
-      return std::holds_alternative<int>(value);
+      return value.get_if<int>() != nullptr;
     case Kind::Float:
-      if (const auto* real = std::get_if<double>(&value)) return std::isfinite(*real);
-      return std::holds_alternative<int>(value);
+      if (const auto* real = value.get_if<double>()) return std::isfinite(*real);
+      return value.get_if<int>() != nullptr;
     case Kind::Decimal:
       return false;
     case Kind::Other:
-      return !std::holds_alternative<host::Decimal>(value);
+      return value.get_if<host::Decimal>() == nullptr;
   }
   return false;
 }
