@@ -93,7 +93,7 @@ void BindByName(const std::string& statement, const NamedRow& row, std::vector<P
     order = &once;
   }
   values.clear();
-  for (std::size_t index : *order) values.push_back(row.value(index));
+  row.AppendValues(*order, values);
 }
 
 }  // namespace host

@@ -27,7 +27,9 @@ class VOLHOST_API NamedRow {
   virtual const void* layout() const = 0;
   virtual std::size_t size() const = 0;
   virtual const char* name(std::size_t index) const = 0;
-  virtual ParamRef value(std::size_t index) const = 0;
+  // Appends the values at `indexes` to `values`, in that order: all of a row in one call.
+  virtual void AppendValues(std::span<const std::size_t> indexes,
+                            std::vector<ParamRef>& values) const = 0;
 };
 
 // A row made by hand: it keeps the values added to it.
@@ -37,7 +39,10 @@ class VOLHOST_API NamedValues final : public NamedRow {
   const void* layout() const override { return nullptr; }
   std::size_t size() const override { return values_.size(); }
   const char* name(std::size_t index) const override { return values_[index].first; }
-  ParamRef value(std::size_t index) const override { return values_[index].second; }
+  void AppendValues(std::span<const std::size_t> indexes,
+                    std::vector<ParamRef>& values) const override {
+    for (std::size_t index : indexes) values.push_back(values_[index].second);
+  }
 
  private:
   std::vector<std::pair<const char*, ParamValue>> values_;
@@ -73,9 +78,10 @@ class TypedRow final : public NamedRow {
   const void* layout() const override { return columns_.data(); }
   std::size_t size() const override { return columns_.size(); }
   const char* name(std::size_t index) const override { return columns_[index].name; }
-  ParamRef value(std::size_t index) const override {
-    return std::visit([this](auto member) { return ParamRef(row_.*member); },
-                      columns_[index].member);
+  void AppendValues(std::span<const std::size_t> indexes,
+                    std::vector<ParamRef>& values) const override {
+    for (std::size_t index : indexes)
+      std::visit([&](auto member) { values.push_back(row_.*member); }, columns_[index].member);
   }
 
  private:

@@ -53,6 +53,7 @@ using ParamRefs = std::span<const ParamRef>;
 
 // References to the values of a row.
 inline std::vector<ParamRef> RefsTo(const ParamRow& row) { return {row.begin(), row.end()}; }
+std::vector<ParamRef> RefsTo(const ParamRow&& row) = delete;
 
 // Copies of the values.
 inline ParamRow CopyValues(ParamRefs refs) {

@@ -10,6 +10,13 @@ namespace sqldb {
 SqliteBindings::SqliteBindings(sqlite3_stmt* stmt)
     : stmt_(stmt), bound_(std::make_unique<Bound[]>(sqlite3_bind_parameter_count(stmt))) {}
 
+int SqliteBindings::bind(std::size_t index, host::ParamRef value) {
+  if (const auto* string = value.get_if<std::string>()) return text(index, *string);
+  if (const auto* number = value.get_if<int>()) return whole(index, *number);
+  if (const auto* exact = value.get_if<host::Decimal>()) return real(index, exact->ToDouble());
+  return real(index, *value.get_if<double>());
+}
+
 int SqliteBindings::text(std::size_t index, std::string_view value) {
   Bound& bound = bound_[index];
   std::string* held = std::get_if<std::string>(&bound);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "host/ParamRef.h"
+
 struct sqlite3_stmt;
 
 namespace sqldb {
@@ -18,14 +20,18 @@ class SqliteBindings {
   // Room for every placeholder of `stmt`, none bound yet.
   explicit SqliteBindings(sqlite3_stmt* stmt);
 
-  // Each binds the placeholder at `index` (from 0) unless it holds that value already, and
-  // gives SQLite's result code. A failed bind leaves the placeholder to be bound again.
+  // Binds `value` to the placeholder at `index` (from 0) unless it holds that value already,
+  // and gives SQLite's result code. An exact decimal is bound as its double. A failed bind
+  // leaves the placeholder to be bound again.
+  int bind(std::size_t index, host::ParamRef value);
+
+ private:
+  // NULL (monostate) until bound, and after a failed bind.
+  using Bound = std::variant<std::monostate, std::string, int, double>;
   int text(std::size_t index, std::string_view value);
   int whole(std::size_t index, int value);
   int real(std::size_t index, double value);
 
- private:
-  using Bound = std::variant<std::monostate, std::string, int, double>;
   sqlite3_stmt* stmt_;
   // Never moved while the statement lives: SQLite points into the texts.
   std::unique_ptr<Bound[]> bound_;

@@ -197,18 +197,6 @@ void SqliteConnection::release(PreparedStatement* prepared) {
   prepared->lent = false;
 }
 
-namespace {
-
-int Bind(SqliteBindings& bindings, std::size_t index, host::ParamRef value) {
-  if (const auto* text = value.get_if<std::string>()) return bindings.text(index, *text);
-  if (const auto* whole = value.get_if<int>()) return bindings.whole(index, *whole);
-  if (const auto* exact = value.get_if<host::Decimal>())
-    return bindings.real(index, exact->ToDouble());
-  return bindings.real(index, *value.get_if<double>());
-}
-
-}  // namespace
-
 void SqliteConnection::bind(PreparedStatement& prepared, const SqliteStatement& translation,
                             host::ParamRefs params, const std::string& statement) {
   if (params.size() != translation.parameterCount ||
@@ -221,11 +209,11 @@ void SqliteConnection::bind(PreparedStatement& prepared, const SqliteStatement& 
     const auto& target = translation.targets[k];
     int rc = SQLITE_OK;
     if (!target || FitsAsItIs(params[k], target->type)) {
-      rc = Bind(prepared.bindings, k, params[k]);
+      rc = prepared.bindings.bind(k, params[k]);
     } else {
       const host::ParamValue conformed =
           ConformToColumn(params[k].value(), target->type, target->name);
-      rc = Bind(prepared.bindings, k, conformed);
+      rc = prepared.bindings.bind(k, conformed);
     }
     if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);
   }
