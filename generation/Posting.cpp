@@ -39,7 +39,7 @@ std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& r
     header.NDA002 = candidate.number;
     header.NDA009 = decoder.GetInfo(data::kNodeUser, data::kUserId);
     try {
-      const host::NamedRow row = Named(header);
+      const auto row = Named(header);
       decoder.ExecuteSQL(data::kInsertHeader, &row);
       return header.NDA002;
     } catch (const host::DuplicateKeyError&) {
@@ -68,13 +68,14 @@ LineOptions ReadLineOptions(host::TurDECoder& decoder, bool reverseBySign) {
   return options;
 }
 
-// Writes one working line; the first insert names why the working table may be missing.
-void InsertWorkLine(host::TurDECoder& decoder, const WorkLine& line,
+// Writes one working line with `insert` (kInsertWorkLine); the first insert names why the
+// working table may be missing.
+void InsertWorkLine(host::TurDECoder& decoder, const std::string& insert, const WorkLine& line,
                     const std::string& workTableError, bool first) {
-  const host::NamedRow row = Named(line);
-  if (!first || workTableError.empty()) return decoder.ExecuteSQL(data::kInsertWorkLine, &row);
+  const auto row = Named(line);
+  if (!first || workTableError.empty()) return decoder.ExecuteSQL(insert, &row);
   try {
-    decoder.ExecuteSQL(data::kInsertWorkLine, &row);
+    decoder.ExecuteSQL(insert, &row);
   } catch (const host::DbError& error) {
     throw host::DbError(std::string(error.what()) +
                             "; the working table #TMPNDB could not be made: " + workTableError,
@@ -88,6 +89,8 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
                              const std::string& number, const std::string& workTableError,
                              CarryForwardProgress* progress) {
   const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
+  // The text once for all the lines.
+  const std::string insert = data::kInsertWorkLine;
   int lineNumber = 1;
   host::Decimal total;
   const BalanceReader reader(balances);
@@ -103,8 +106,9 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
                             row.ANBA008Text + "', not 1 or -1; no voucher was made");
     const WorkLine profitAndLoss =
         BuildProfitAndLossLine(row, options, lineNumber, request.voucherType, number);
-    InsertWorkLine(decoder, profitAndLoss, workTableError, lineNumber == 1);
-    InsertWorkLine(decoder, BuildCounterLine(profitAndLoss, row, options), workTableError, false);
+    InsertWorkLine(decoder, insert, profitAndLoss, workTableError, lineNumber == 1);
+    InsertWorkLine(decoder, insert, BuildCounterLine(profitAndLoss, row, options), workTableError,
+                   false);
     total += profitAndLoss.NDB010;
     lineNumber += 2;
     if (progress) progress->RowsWritten(at + 1, balances.RecordCount());
@@ -132,6 +136,7 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
                      &supplier = l.FieldByName("NDB013"), &quantity = l.FieldByName("NDB014"),
                      &price = l.FieldByName("NDB015"), &project = l.FieldByName("NDB016"),
                      &employee = l.FieldByName("NDB027");
+  const std::string insert = data::kInsertVoucherLine;
   VoucherLineRow row;
   row.NDB001 = type;
   row.NDB002 = number;
@@ -151,8 +156,8 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
     row.NDB015 = DecimalOf(price);
     row.NDB016 = project.AsString();
     row.NDB027 = employee.AsString();
-    const host::NamedRow named = Named(row);
-    decoder.ExecuteSQL(data::kInsertVoucherLine, &named);
+    const auto named = Named(row);
+    decoder.ExecuteSQL(insert, &named);
     (row.NDB006 > 0 ? totals.debit : totals.credit) += row.NDB010;
   }
   // The dataset stays the host's, but its rows are done with: closed, they do not pile up
@@ -179,7 +184,7 @@ PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& 
   totals.NDA008 = total;
   totals.NDA001 = voucher.type;
   totals.NDA002 = voucher.number;
-  const host::NamedRow row = Named(totals);
+  const auto row = Named(totals);
   decoder.ExecuteSQL(data::kUpdateTotals, &row);
   voucher.debitTotal = lines.debit;
   voucher.creditTotal = lines.credit;

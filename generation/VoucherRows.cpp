@@ -51,12 +51,18 @@ const std::array<C<TotalsRow>, 5> kTotalsColumns = {{
 
 }  // namespace
 
-host::NamedRow Named(const HeaderRow& row) { return host::ToNamedRow(row, kHeaderColumns); }
-host::NamedRow Named(const WorkLine& row) { return host::ToNamedRow(row, kWorkLineColumns); }
-host::NamedRow Named(const VoucherLineRow& row) {
+host::TypedRow<HeaderRow> Named(const HeaderRow& row) {
+  return host::ToNamedRow(row, kHeaderColumns);
+}
+host::TypedRow<WorkLine> Named(const WorkLine& row) {
+  return host::ToNamedRow(row, kWorkLineColumns);
+}
+host::TypedRow<VoucherLineRow> Named(const VoucherLineRow& row) {
   return host::ToNamedRow(row, kVoucherLineColumns);
 }
-host::NamedRow Named(const TotalsRow& row) { return host::ToNamedRow(row, kTotalsColumns); }
+host::TypedRow<TotalsRow> Named(const TotalsRow& row) {
+  return host::ToNamedRow(row, kTotalsColumns);
+}
 
 std::string LineNumberText(int lineNumber) {
   char text[16];

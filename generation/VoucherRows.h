@@ -79,10 +79,13 @@ struct TotalsRow {
   std::string NDA001, NDA002;
 };
 
-host::NamedRow Named(const HeaderRow& row);
-host::NamedRow Named(const WorkLine& row);
-host::NamedRow Named(const VoucherLineRow& row);
-host::NamedRow Named(const TotalsRow& row);
+// The named row reads the row's members where they are: the row must outlive it.
+host::TypedRow<HeaderRow> Named(const HeaderRow& row);
+host::TypedRow<WorkLine> Named(const WorkLine& row);
+host::TypedRow<VoucherLineRow> Named(const VoucherLineRow& row);
+host::TypedRow<TotalsRow> Named(const TotalsRow& row);
+template <class Row>
+host::TypedRow<Row> Named(const Row&& row) = delete;
 
 // A line number as the line-number columns hold it: "%.3d".
 std::string LineNumberText(int lineNumber);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/Export.h"
+#include "host/ParamRef.h"
 #include "host/Values.h"
 
 namespace host {
@@ -47,6 +48,11 @@ class VOLHOST_API Gateway {
   // Runs a statement (an INSERT, UPDATE, DDL or batch) with values bound by position to its
   // ":NAME" placeholders. Raises DbError (or a subclass) on failure.
   virtual void execute(const std::string& sql, const ParamRow& params = {}) = 0;
+  // The same with the values read where they are (a typed row's members) instead of copied
+  // into a row first. A backend that cannot read them in place runs copies through execute().
+  virtual void executeInPlace(const std::string& sql, ParamRefs params) {
+    execute(sql, CopyValues(params));
+  }
 
   // Runs a SELECT and returns a cursor positioned before the first row.
   virtual std::unique_ptr<Cursor> query(const std::string& sql, const ParamRow& params = {}) = 0;

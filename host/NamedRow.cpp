@@ -21,23 +21,23 @@ struct Binding {
 
 std::vector<std::size_t> Match(const std::string& statement, const NamedRow& row) {
   const std::vector<std::string> placeholders = PlaceholderNames(statement);
-  const std::vector<NamedValue>& values = row.values();
+  const std::size_t count = row.size();
   std::vector<std::size_t> order;
-  std::vector<bool> used(values.size(), false);
+  std::vector<bool> used(count, false);
   std::string missing, unused;
   for (const std::string& name : placeholders) {
-    std::size_t found = values.size();
-    for (std::size_t i = 0; i < values.size(); ++i)
-      if (name == values[i].name) found = i;
-    if (found == values.size()) {
+    std::size_t found = count;
+    for (std::size_t i = 0; i < count; ++i)
+      if (name == row.name(i)) found = i;
+    if (found == count) {
       missing += (missing.empty() ? ":" : ", :") + name;
       continue;
     }
     used[found] = true;
     order.push_back(found);
   }
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (!used[i]) unused += (unused.empty() ? "" : ", ") + std::string(values[i].name);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!used[i]) unused += (unused.empty() ? "" : ", ") + std::string(row.name(i));
   if (!missing.empty() || !unused.empty()) {
     std::string message = "The values do not match the statement's placeholders:";
     if (!missing.empty()) message += " no value for " + missing + ";";
@@ -49,7 +49,10 @@ std::vector<std::size_t> Match(const std::string& statement, const NamedRow& row
 
 }  // namespace
 
-void NamedRow::Reserve(std::size_t count) { values_.reserve(count); }
+NamedValues& NamedValues::Add(const char* name, ParamValue value) {
+  values_.emplace_back(name, std::move(value));
+  return *this;
+}
 
 std::vector<std::string> PlaceholderNames(const std::string& statement) {
   std::vector<std::string> names;
@@ -73,7 +76,7 @@ std::vector<std::string> PlaceholderNames(const std::string& statement) {
   return names;
 }
 
-ParamRow BindByName(const std::string& statement, const NamedRow& row) {
+void BindByName(const std::string& statement, const NamedRow& row, std::vector<ParamRef>& values) {
   // Statements of one layout come back for every row: match them once.
   thread_local std::vector<Binding> bindings;
   const std::vector<std::size_t>* order = nullptr;
@@ -89,10 +92,8 @@ ParamRow BindByName(const std::string& statement, const NamedRow& row) {
     once = Match(statement, row);
     order = &once;
   }
-  ParamRow values;
-  values.reserve(order->size());
-  for (std::size_t index : *order) values.push_back(row.values()[index].value);
-  return values;
+  values.clear();
+  row.AppendValues(*order, values);
 }
 
 }  // namespace host

@@ -6,42 +6,53 @@
 // a shifted column.
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "host/Export.h"
+#include "host/ParamRef.h"
 #include "host/Values.h"
 
 namespace host {
 
-struct NamedValue {
-  const char* name;
-  ParamValue value;
-};
-
+// A row of named values. What it refers to must outlive it.
 class VOLHOST_API NamedRow {
  public:
-  // `layout` names the table the row was made from (any address that stays the same for every
-  // row of that table); nullptr for a row made by hand, which is matched every time.
-  explicit NamedRow(const void* layout = nullptr) : layout_(layout) {}
-  // Room for `count` values: a typed row knows how many it makes.
-  void Reserve(std::size_t count);
-  NamedRow& Add(const char* name, ParamValue value) {
-    values_.push_back({name, std::move(value)});
-    return *this;
-  }
-  const void* layout() const { return layout_; }
-  const std::vector<NamedValue>& values() const { return values_; }
-
- private:
-  const void* layout_;
-  std::vector<NamedValue> values_;
+  virtual ~NamedRow() = default;
+  // The table the row was made from (any address that stays the same for every row of that
+  // table); nullptr for a row made by hand, which is matched every time.
+  virtual const void* layout() const = 0;
+  virtual std::size_t size() const = 0;
+  virtual const char* name(std::size_t index) const = 0;
+  // Appends the values at `indexes` to `values`, in that order: all of a row in one call.
+  virtual void AppendValues(std::span<const std::size_t> indexes,
+                            std::vector<ParamRef>& values) const = 0;
 };
 
-// The values of `row` in the order in which `statement` names its placeholders. Raises
-// HostError naming every placeholder without a value and every value without a placeholder.
-VOLHOST_API ParamRow BindByName(const std::string& statement, const NamedRow& row);
+// A row made by hand: it keeps the values added to it.
+class VOLHOST_API NamedValues final : public NamedRow {
+ public:
+  NamedValues& Add(const char* name, ParamValue value);
+  const void* layout() const override { return nullptr; }
+  std::size_t size() const override { return values_.size(); }
+  const char* name(std::size_t index) const override { return values_[index].first; }
+  void AppendValues(std::span<const std::size_t> indexes,
+                    std::vector<ParamRef>& values) const override {
+    for (std::size_t index : indexes) values.push_back(values_[index].second);
+  }
+
+ private:
+  std::vector<std::pair<const char*, ParamValue>> values_;
+};
+
+// The values of `row` in the order in which `statement` names its placeholders, into `values`
+// (which keeps its room from call to call); they refer to the row's values. Raises HostError
+// naming every placeholder without a value and every value without a placeholder.
+VOLHOST_API void BindByName(const std::string& statement, const NamedRow& row,
+                            std::vector<ParamRef>& values);
 
 // The ":NAME" placeholders of a statement, in order, outside quotes and comments.
 VOLHOST_API std::vector<std::string> PlaceholderNames(const std::string& statement);
@@ -53,14 +64,37 @@ struct Column {
   std::variant<std::string Row::*, int Row::*, Decimal Row::*> member;
 };
 
+// A typed row named by its column table, which is its layout. It reads the row's members
+// where they are: the row must outlive it.
+template <class Row>
+class TypedRow final : public NamedRow {
+ public:
+  template <std::size_t N>
+  TypedRow(const Row& row, const std::array<Column<Row>, N>& columns)
+      : row_(row), columns_(columns) {}
+  template <std::size_t N>
+  TypedRow(const Row&& row, const std::array<Column<Row>, N>& columns) = delete;
+
+  const void* layout() const override { return columns_.data(); }
+  std::size_t size() const override { return columns_.size(); }
+  const char* name(std::size_t index) const override { return columns_[index].name; }
+  void AppendValues(std::span<const std::size_t> indexes,
+                    std::vector<ParamRef>& values) const override {
+    for (std::size_t index : indexes)
+      std::visit([&](auto member) { values.push_back(row_.*member); }, columns_[index].member);
+  }
+
+ private:
+  const Row& row_;
+  std::span<const Column<Row>> columns_;
+};
+
 // The named row of `row` by its column table.
 template <class Row, std::size_t N>
-NamedRow ToNamedRow(const Row& row, const std::array<Column<Row>, N>& columns) {
-  NamedRow named(&columns);
-  named.Reserve(N);
-  for (const Column<Row>& column : columns)
-    std::visit([&](auto member) { named.Add(column.name, row.*member); }, column.member);
-  return named;
+TypedRow<Row> ToNamedRow(const Row& row, const std::array<Column<Row>, N>& columns) {
+  return TypedRow<Row>(row, columns);
 }
+template <class Row, std::size_t N>
+TypedRow<Row> ToNamedRow(const Row&& row, const std::array<Column<Row>, N>& columns) = delete;
 
 }  // namespace host

@@ -24,6 +24,9 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   void execute(const std::string& sql, const host::ParamRow& params = {}) override {
     inner_->execute(sql, params);
   }
+  void executeInPlace(const std::string& sql, host::ParamRefs params) override {
+    inner_->executeInPlace(sql, params);
+  }
   std::unique_ptr<host::Cursor> query(const std::string& sql,
                                       const host::ParamRow& params = {}) override {
     return inner_->query(sql, params);

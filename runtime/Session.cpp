@@ -84,7 +84,9 @@ std::string Session::GetSQLData(const host::SqlStatement& select, int) {
 }
 
 void Session::ExecuteSQL(const std::string& statement, const host::NamedRow* row) {
-  gateway_->execute(statement, row ? host::BindByName(statement, *row) : host::ParamRow{});
+  if (row == nullptr) return gateway_->execute(statement);
+  host::BindByName(statement, *row, boundValues_);
+  gateway_->executeInPlace(statement, boundValues_);
 }
 
 host::TurADOQueryView* Session::DoMyQuery(const host::SqlStatement& select) {

@@ -111,6 +111,8 @@ class VOLHOST_API Session : public host::HostSession {
   Calendar calendar_;
   std::ostream* voucherOut_ = nullptr;
   std::vector<std::unique_ptr<host::TurADOQueryView>> queryViews_;
+  // The values of the statement being run, in placeholder order; its room serves every row.
+  std::vector<host::ParamRef> boundValues_;
   std::vector<ShownMessage> messages_;
   std::vector<PartnerCall> partnerCalls_;
   std::vector<std::string> errors_;

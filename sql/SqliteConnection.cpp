@@ -164,11 +164,11 @@ void SqliteConnection::schemaChanged() {
   translations_.clear();
 }
 
-sqlite3_stmt* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
+PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
   auto found = statements_.find(sql);
   if (found != statements_.end() && !found->second.lent) {
     found->second.lent = true;
-    return found->second.stmt;
+    return &found->second;
   }
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
@@ -180,55 +180,46 @@ sqlite3_stmt* SqliteConnection::acquire(const std::string& sql, const std::strin
   }
   if (!stmt) throw host::DbError("Empty statement: " + statement, "42000");
   ++prepared_;
-  if (found == statements_.end() && statements_.size() < kMaxIdleStatements)
-    statements_.emplace(sql, Cached{stmt, true});
-  return stmt;
+  PreparedStatement* prepared = nullptr;
+  if (found == statements_.end() && statements_.size() < kMaxIdleStatements) {
+    prepared = &statements_.try_emplace(sql, stmt).first->second;
+    prepared->cached = true;
+  } else {
+    prepared = new PreparedStatement(stmt);
+  }
+  prepared->lent = true;
+  return prepared;
 }
 
-void SqliteConnection::release(const std::string& sql, sqlite3_stmt* stmt) {
-  auto found = statements_.find(sql);
-  if (found == statements_.end() || found->second.stmt != stmt) {
-    sqlite3_finalize(stmt);
+void SqliteConnection::release(PreparedStatement* prepared) {
+  if (!prepared->cached) {
+    sqlite3_finalize(prepared->stmt);
+    delete prepared;
     return;
   }
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  found->second.lent = false;
+  // The bindings stay: the next use binds only the values that differ.
+  sqlite3_reset(prepared->stmt);
+  prepared->lent = false;
 }
 
-void SqliteConnection::bind(sqlite3_stmt* stmt, const SqliteStatement& translation,
-                            const host::ParamRow& params, const std::string& statement,
-                            host::ParamRow& held, bool paramsOutlive) {
+void SqliteConnection::bind(PreparedStatement& prepared, const SqliteStatement& translation,
+                            host::ParamRefs params, const std::string& statement) {
   if (params.size() != translation.parameterCount ||
-      static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+      static_cast<int>(params.size()) != sqlite3_bind_parameter_count(prepared.stmt))
     throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
                             " placeholders but " + std::to_string(params.size()) +
                             " values were given: " + statement.substr(0, 200),
                         "07002");
-  // Reserved first: the texts SQLite reads in place must not move.
-  held.clear();
-  held.reserve(params.size());
   for (std::size_t k = 0; k < params.size(); ++k) {
     const auto& target = translation.targets[k];
-    // A value the column takes as it is is read from the caller's row when that stays.
-    const bool asItIs = !target || FitsAsItIs(params[k], target->type);
-    const host::ParamValue& value =
-        asItIs && paramsOutlive
-            ? params[k]
-            : held.emplace_back(asItIs ? params[k]
-                                       : ConformToColumn(params[k], target->type, target->name));
-    const int index = static_cast<int>(k) + 1;
     int rc = SQLITE_OK;
-    if (auto text = std::get_if<std::string>(&value))
-      // data() of an empty string is not null: an empty text stays a text, never NULL.
-      rc = sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
-                             SQLITE_STATIC);
-    else if (auto number = std::get_if<int>(&value))
-      rc = sqlite3_bind_int(stmt, index, *number);
-    else if (auto exact = std::get_if<host::Decimal>(&value))
-      rc = sqlite3_bind_double(stmt, index, exact->ToDouble());
-    else
-      rc = sqlite3_bind_double(stmt, index, std::get<double>(value));
+    if (!target || FitsAsItIs(params[k], target->type)) {
+      rc = prepared.bindings.bind(k, params[k]);
+    } else {
+      const host::ParamValue conformed =
+          ConformToColumn(params[k].value(), target->type, target->name);
+      rc = prepared.bindings.bind(k, conformed);
+    }
     if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);
   }
 }

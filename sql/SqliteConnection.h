@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/ParamRef.h"
 #include "host/Values.h"
 #include "sql/ColumnType.h"
+#include "sql/SqliteBindings.h"
 #include "sql/SqliteGateway.h"
 #include "sql/TsqlCompat.h"
 
@@ -29,6 +31,16 @@ struct SqliteStatement : Translation {
     std::string name;  // "KJSNDA.NDA002", for errors
   };
   std::vector<std::optional<Target>> targets;  // per placeholder
+};
+
+// A prepared statement and the values bound to it.
+struct PreparedStatement {
+  explicit PreparedStatement(sqlite3_stmt* prepared) : stmt(prepared), bindings(prepared) {}
+  sqlite3_stmt* stmt;
+  SqliteBindings bindings;
+  // Whether the connection's cache holds it; one that it does not is finalized when given back.
+  bool cached = false;
+  bool lent = false;
 };
 
 class SqliteConnection {
@@ -58,14 +70,13 @@ class SqliteConnection {
 
   // A prepared statement for `sql`, from the cache when it is idle. `statement` names it in
   // errors. Give it back with release().
-  sqlite3_stmt* acquire(const std::string& sql, const std::string& statement);
-  void release(const std::string& sql, sqlite3_stmt* stmt);
+  PreparedStatement* acquire(const std::string& sql, const std::string& statement);
+  void release(PreparedStatement* prepared);
 
-  // Binds `params` by position, each value made fit for the column it writes. SQLite reads the
-  // values in place: from `params` when `paramsOutlive` the statement's use and the value fits
-  // as it is, otherwise from `held`, which must outlive the statement's use.
-  void bind(sqlite3_stmt* stmt, const SqliteStatement& translation, const host::ParamRow& params,
-            const std::string& statement, host::ParamRow& held, bool paramsOutlive);
+  // Binds `params` by position, each value made fit for the column it writes. The statement
+  // keeps what is bound to it: `params` may go once this returns.
+  void bind(PreparedStatement& prepared, const SqliteStatement& translation, host::ParamRefs params,
+            const std::string& statement);
 
  private:
   // SQLite's busy handler: waits up to the busy timeout for another connection's lock and
@@ -81,41 +92,32 @@ class SqliteConnection {
   std::chrono::steady_clock::time_point busySince_;
   std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
   // One prepared statement per text, lent out to one user at a time; a second user at once
-  // gets a statement of its own, finalized when given back.
-  struct Cached {
-    sqlite3_stmt* stmt;
-    bool lent;
-  };
-  std::unordered_map<std::string, Cached> statements_;
+  // gets a statement of its own, finalized when given back. Entries stay where they are.
+  std::unordered_map<std::string, PreparedStatement> statements_;
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
 };
 
-// Gives a statement back to its connection when it goes out of scope, and holds the values
-// bound to it until then. `sql` must outlive the lease (a translation's text, or the caller's).
+// Gives a statement back to its connection when it goes out of scope.
 class StatementLease {
  public:
   StatementLease(std::shared_ptr<SqliteConnection> connection, const std::string& sql,
                  const std::string& statement)
-      : connection_(std::move(connection)),
-        sql_(sql),
-        stmt_(connection_->acquire(sql_, statement)) {}
+      : connection_(std::move(connection)), prepared_(connection_->acquire(sql, statement)) {}
   ~StatementLease() { reset(); }
   StatementLease(const StatementLease&) = delete;
   StatementLease& operator=(const StatementLease&) = delete;
 
-  sqlite3_stmt* get() const { return stmt_; }
-  host::ParamRow& held() { return held_; }
+  sqlite3_stmt* get() const { return prepared_ ? prepared_->stmt : nullptr; }
+  PreparedStatement& prepared() const { return *prepared_; }
   void reset() {
-    if (stmt_) connection_->release(sql_, stmt_);
-    stmt_ = nullptr;
+    if (prepared_) connection_->release(prepared_);
+    prepared_ = nullptr;
   }
 
  private:
   std::shared_ptr<SqliteConnection> connection_;
-  const std::string& sql_;
-  sqlite3_stmt* stmt_;
-  host::ParamRow held_;
+  PreparedStatement* prepared_;
 };
 
 }  // namespace sqldb

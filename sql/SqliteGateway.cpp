@@ -27,10 +27,13 @@ SqliteGateway::SqliteGateway(std::shared_ptr<SqliteConnection> connection)
 SqliteGateway::~SqliteGateway() = default;
 
 void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params) {
+  executeInPlace(sql, host::RefsTo(params));
+}
+
+void SqliteGateway::executeInPlace(const std::string& sql, host::ParamRefs params) {
   auto translation = connection_->translate(sql);
   StatementLease lease(connection_, translation->sql, sql);
-  // The caller's values stay until the statement has run.
-  connection_->bind(lease.get(), *translation, params, sql, lease.held(), true);
+  connection_->bind(lease.prepared(), *translation, params, sql);
   int rc;
   while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
   }
@@ -42,8 +45,7 @@ std::unique_ptr<host::Cursor> SqliteGateway::query(const std::string& sql,
                                                    const host::ParamRow& params) {
   auto translation = connection_->translate(sql);
   auto lease = std::make_unique<StatementLease>(connection_, translation->sql, sql);
-  // The cursor may outlive the caller's values.
-  connection_->bind(lease->get(), *translation, params, sql, lease->held(), false);
+  connection_->bind(lease->prepared(), *translation, host::RefsTo(params), sql);
   return std::make_unique<SqliteCursor>(connection_, std::move(lease), translation, sql);
 }
 

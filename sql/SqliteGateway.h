@@ -37,6 +37,7 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
 
   host::Dialect dialect() const override { return host::Dialect::Sqlite; }
   void execute(const std::string& sql, const host::ParamRow& params = {}) override;
+  void executeInPlace(const std::string& sql, host::ParamRefs params) override;
   std::unique_ptr<host::Cursor> query(const std::string& sql,
                                       const host::ParamRow& params = {}) override;
   void begin() override;

@@ -1,6 +1,7 @@
 #include "sql/WriteRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,13 @@ namespace sqldb {
 namespace {
 
 using Kind = ColumnType::Kind;
+
+// 10^0 to 10^18, all that an int64 holds.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::int64_t, 19> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
 // SQL Server ignores leading and trailing blanks when it reads a number from a text.
 std::string TrimBlanks(const std::string& text) {
@@ -112,8 +120,7 @@ host::ParamValue ExactToDecimal(const host::Decimal& value, const ColumnType& ty
   // column.
   const int wholeDigits = std::max(type.precision - type.scale, 0);
   if (wholeDigits < 15) {
-    std::int64_t limit = host::Decimal::kUnit;
-    for (int digit = 0; digit < wholeDigits; ++digit) limit *= 10;
+    const std::int64_t limit = kPowersOfTen[wholeDigits + host::Decimal::kScale];
     const std::int64_t units = rounded.units();
     if (units >= limit || units <= -limit)
       throw host::NumericOverflowError(name + " is NUMERIC(" + std::to_string(type.precision) +
@@ -171,21 +178,21 @@ host::ParamValue ToFloat(const host::ParamValue& value, const std::string& name)
 
 }  // namespace
 
-bool FitsAsItIs(const host::ParamValue& value, const ColumnType& type) {
+bool FitsAsItIs(host::ParamRef value, const ColumnType& type) {
   switch (type.kind) {
     case Kind::Text:
-      if (const auto* text = std::get_if<std::string>(&value))
+      if (const auto* text = value.get_if<std::string>())
         return type.length <= 0 || text->size() <= static_cast<std::size_t>(type.length);
       return false;
     case Kind::Integer:
-      return std::holds_alternative<int>(value);
+      return value.get_if<int>() != nullptr;
     case Kind::Float:
-      if (const auto* real = std::get_if<double>(&value)) return std::isfinite(*real);
-      return std::holds_alternative<int>(value);
+      if (const auto* real = value.get_if<double>()) return std::isfinite(*real);
+      return value.get_if<int>() != nullptr;
     case Kind::Decimal:
       return false;
     case Kind::Other:
-      return !std::holds_alternative<host::Decimal>(value);
+      return value.get_if<host::Decimal>() == nullptr;
   }
   return false;
 }
@@ -197,6 +204,8 @@ host::ParamValue ConformToColumn(const host::ParamValue& value, const ColumnType
     // its text or the number it stands for.
     if (type.kind == Kind::Decimal) return ExactToDecimal(*exact, type, columnName);
     if (type.kind == Kind::Text) return ToText(exact->ToString(), type, columnName);
+    // The double of four places is finite: a float column takes it as it is.
+    if (type.kind == Kind::Float || type.kind == Kind::Other) return exact->ToDouble();
     return ConformToColumn(exact->ToDouble(), type, columnName);
   }
   switch (type.kind) {

@@ -6,17 +6,18 @@
 #include <string>
 
 #include "host/Export.h"
+#include "host/ParamRef.h"
 #include "host/Values.h"
 #include "sql/ColumnType.h"
 
 namespace sqldb {
 
-// The value as the column stores it. `columnName` ("KJSNDA.NDA002") names the column in errors.
-// Raises host::TruncationError, host::NumericOverflowError or host::DbError (a conversion).
 // Whether ConformToColumn would give `value` back unchanged: a text that fits a text column, a
 // whole number for an integer column, a finite number for a float column.
-VOLHOST_API bool FitsAsItIs(const host::ParamValue& value, const ColumnType& type);
+VOLHOST_API bool FitsAsItIs(host::ParamRef value, const ColumnType& type);
 
+// The value as the column stores it. `columnName` ("KJSNDA.NDA002") names the column in errors.
+// Raises host::TruncationError, host::NumericOverflowError or host::DbError (a conversion).
 VOLHOST_API host::ParamValue ConformToColumn(const host::ParamValue& value, const ColumnType& type,
                                              const std::string& columnName);
 

@@ -26,19 +26,41 @@ struct Pair {
 const std::array<Column<Pair>, 3> kPairColumns = {
     {{"FIRST", &Pair::first}, {"SECOND", &Pair::second}, {"NUMBER", &Pair::number}}};
 
+// Copies of the values BindByName puts in order, which refer to the row's.
+ParamRow Bound(const std::string& statement, const NamedRow& row) {
+  std::vector<ParamRef> values;
+  BindByName(statement, row, values);
+  return CopyValues(values);
+}
+
 TEST(BindByName, PutsTheValuesInThePlaceholdersOrder) {
   const Pair pair{"a", "b", 7};
-  const ParamRow values = BindByName("insert into P (S, N, F) values (:SECOND, :NUMBER, :FIRST)",
-                                     ToNamedRow(pair, kPairColumns));
+  const ParamRow values = Bound("insert into P (S, N, F) values (:SECOND, :NUMBER, :FIRST)",
+                                ToNamedRow(pair, kPairColumns));
   EXPECT_EQ(values, (ParamRow{std::string("b"), 7, std::string("a")}));
   // The same layout and statement again: the order found the first time, the new values.
-  const ParamRow again = BindByName("insert into P (S, N, F) values (:SECOND, :NUMBER, :FIRST)",
-                                    ToNamedRow(Pair{"x", "y", 1}, kPairColumns));
+  const Pair other{"x", "y", 1};
+  const ParamRow again = Bound("insert into P (S, N, F) values (:SECOND, :NUMBER, :FIRST)",
+                               ToNamedRow(other, kPairColumns));
   EXPECT_EQ(again, (ParamRow{std::string("y"), 1, std::string("x")}));
 }
 
+TEST(BindByName, ARowMadeByHandIsMatchedEveryTime) {
+  const std::string statement = "update T set N = :NUMBER, M = :MONEY where T = :TEXT";
+  NamedValues made;
+  made.Add("TEXT", std::string(40, 's')).Add("NUMBER", 3).Add("MONEY", Decimal::Parse("-1.25"));
+  EXPECT_EQ(Bound(statement, made), (ParamRow{3, Decimal::Parse("-1.25"), std::string(40, 's')}));
+  // Another row made by hand has no layout to share an order with the first one.
+  NamedValues other;
+  other.Add("MONEY", 0).Add("TEXT", std::string("t"));
+  EXPECT_THROW(Bound(statement, other), HostError);
+  other.Add("NUMBER", 4);
+  EXPECT_EQ(Bound(statement, other), (ParamRow{4, 0, std::string("t")}));
+}
+
 TEST(BindByName, ARowThatDoesNotMatchItsStatementIsAnError) {
-  const NamedRow row = ToNamedRow(Pair{"a", "b", 7}, kPairColumns);
+  const Pair pair{"a", "b", 7};
+  const auto row = ToNamedRow(pair, kPairColumns);
   const std::pair<const char*, const char*> cases[] = {
       {"insert into P (F, S) values (:FIRST, :SECOND)", "no placeholder for NUMBER"},
       {"insert into P (F, S, N, X) values (:FIRST, :SECOND, :NUMBER, :EXTRA)",
@@ -48,7 +70,7 @@ TEST(BindByName, ARowThatDoesNotMatchItsStatementIsAnError) {
   };
   for (const auto& [statement, expected] : cases) {
     try {
-      BindByName(statement, row);
+      Bound(statement, row);
       ADD_FAILURE() << "accepted " << statement;
     } catch (const HostError& e) {
       EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();

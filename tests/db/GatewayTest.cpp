@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "DbFixture.h"
@@ -200,6 +201,48 @@ TEST_F(Gateway, StatementsComeFromTheCache) {
   while (again->next()) ++rows;
   EXPECT_EQ(rows, 3);
   EXPECT_EQ(sqlite.statementsPrepared(), afterBoth);
+}
+
+// A statement from the cache binds again only the values that differ from its last run: each
+// run must still store its own values, whatever the runs before it left bound.
+TEST_F(Gateway, EachRunOfACachedStatementStoresItsOwnValues) {
+  db_->execute("create table T (K int, A varchar(40), B)");
+  const std::string insert = "insert into T (K, A, B) values (:K, :A, :B)";
+  const std::string longText(40, 'l');
+  struct Run {
+    host::ParamRow values;
+    host::DbValue a, b;  // as stored
+  };
+  const Run runs[] = {
+      {{1, std::string("short"), std::string("x")}, std::string("short"), std::string("x")},
+      {{2, longText, 7}, longText, std::int64_t{7}},  // a longer text, another type
+      {{3, std::string("short"), 7}, std::string("short"), std::int64_t{7}},
+      {{4, std::string(), -0.0}, std::string(), -0.0},  // an empty text is no NULL
+      {{5, std::string(), 0.0}, std::string(), 0.0},    // only the sign differs
+      {{6, longText + "   ", 2.5}, longText, 2.5},      // made fit: the blanks cut off
+      {{7, longText, 2.5}, longText, 2.5},
+  };
+  for (const Run& run : runs) db_->execute(insert, run.values);
+  // A run that fails at its second value leaves the others bound as they were.
+  EXPECT_THROW(db_->execute(insert, {8, longText + "x", 2.5}), host::TruncationError);
+  db_->execute(insert, {9, longText, 2.5});
+
+  auto cursor = db_->query("select K, A, B from T order by K");
+  for (const Run& run : runs) {
+    ASSERT_TRUE(cursor->next());
+    const auto key = std::get<std::int64_t>(cursor->value(0));
+    EXPECT_EQ(key, std::get<int>(run.values[0]));
+    EXPECT_EQ(cursor->value(1), run.a) << key;
+    EXPECT_EQ(cursor->value(2), run.b) << key;
+    if (const auto* real = std::get_if<double>(&run.b)) {
+      EXPECT_EQ(std::signbit(std::get<double>(cursor->value(2))), std::signbit(*real)) << key;
+    }
+  }
+  ASSERT_TRUE(cursor->next());
+  EXPECT_EQ(cursor->value(0), host::DbValue(std::int64_t{9}));
+  EXPECT_EQ(cursor->value(1), host::DbValue(longText));
+  EXPECT_EQ(cursor->value(2), host::DbValue(2.5));
+  EXPECT_FALSE(cursor->next());
 }
 
 TEST_F(Gateway, CursorOutlivesItsGateway) {

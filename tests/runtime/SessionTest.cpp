@@ -65,7 +65,7 @@ TEST_F(SessionTest, SqlDataPacketKeepsTypesSizesAndNulls) {
 }
 
 TEST_F(SessionTest, QueryViewsStayValidForTheSession) {
-  host::NamedRow row;
+  host::NamedValues row;
   row.Add("NUA002", std::string("记账凭证")).Add("NUA001", std::string("01"));
   session->ExecuteSQL("insert into KJSNUA (NUA001, NUA002) values (:NUA001, :NUA002)", &row);
   auto* first = session->DoMyQuery("select NUA001, NUA002 from KJSNUA");

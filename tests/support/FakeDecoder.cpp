@@ -7,10 +7,10 @@ namespace testsupport {
 
 FakeDecoder::FakeDecoder() {
   // The ledger holds no balance row with a NULL amount unless a test says otherwise.
-  gateway.AddResult("NFA018 is null", FakeGateway::Texts({"NFA001", "NFA002", "NFA003", "NFA011",
-                                                          "NFA012", "NFA015", "NFA016", "NFA017",
-                                                          "NFA018"},
-                                                         {}));
+  gateway.AddResult("NFA018 is null",
+                    FakeGateway::Texts({"NFA001", "NFA002", "NFA003", "NFA011", "NFA012", "NFA015",
+                                        "NFA016", "NFA017", "NFA018"},
+                                       {}));
 }
 FakeDecoder::~FakeDecoder() = default;
 
@@ -38,7 +38,10 @@ std::string FakeDecoder::GetSQLData(const host::SqlStatement& select, int) {
 }
 
 void FakeDecoder::ExecuteSQL(const std::string& statement, const host::NamedRow* row) {
-  gateway.execute(statement, row ? host::BindByName(statement, *row) : host::ParamRow{});
+  if (row == nullptr) return gateway.execute(statement);
+  std::vector<host::ParamRef> values;
+  host::BindByName(statement, *row, values);
+  gateway.executeInPlace(statement, values);
 }
 
 host::TurADOQueryView* FakeDecoder::DoMyQuery(const host::SqlStatement& select) {
