@@ -233,12 +233,11 @@ class Planner {
   }
 
   std::string Planned() const {
-    // The grouping columns after the ORDER BY's: the others, then the fixed ones.
+    // The grouping columns after the ORDER BY's, but those that WHERE fixes: every row has the
+    // same value in them, so they neither split a group nor order the groups.
     std::vector<Term> rest;
-    for (int fixedPass = 0; fixedPass < 2; ++fixedPass)
-      for (const Term& term : group_terms_)
-        if (!Has(order_terms_, term.column) && Fixed(term) == (fixedPass == 1))
-          rest.push_back(term);
+    for (const Term& term : group_terms_)
+      if (!Has(order_terms_, term.column) && !Fixed(term)) rest.push_back(term);
     std::string grouping;
     auto add = [&grouping](const std::string& text) {
       if (!grouping.empty()) grouping += ",";

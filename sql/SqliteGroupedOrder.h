@@ -9,9 +9,10 @@
 //
 //   - the GROUP BY begins with the ORDER BY's columns, in its order; the groups are the same
 //     whatever the order of the grouping columns;
-//   - the other grouping columns follow in their order, those that the WHERE clause fixes by
-//     an equality ("col = ?", "col = 'x'") last: they are the same in every row, so putting
-//     them last spares the comparisons of rows that differ elsewhere;
+//   - the other grouping columns follow in their order, but those that the WHERE clause fixes
+//     by an equality ("col = ?", "col = 'x'"): every row that passes has the same value in
+//     them (equal as the grouping compares them), so they split no group and need not be
+//     compared; the ORDER BY's own columns always stay, so a grouping remains;
 //   - the ORDER BY is followed by those other columns, ascending, named with the table's
 //     qualifier so that a result column of the same name does not stand in for them.
 //

@@ -31,9 +31,12 @@ const TextCase kTexts[] = {
     {"order columns first, the rest after them",
      "select A, B, C, sum(D) from T group by A, B, C order by C desc, B",
      "select A, B, C, sum(D) from T group by C,B,A order by C desc, B, T.A"},
-    {"a column fixed by WHERE goes last",
+    {"a column fixed by WHERE is not compared",
      "select A, B, C from T where A = ? and E = 'x' group by A, B, C order by C",
-     "select A, B, C from T where A = ? and E = 'x' group by C,B,A order by C, T.B, T.A"},
+     "select A, B, C from T where A = ? and E = 'x' group by C,B order by C, T.B"},
+    {"a fixed column that orders stays",
+     "select A, B from T where 'x' = A group by A, B order by A desc",
+     "select A, B from T where 'x' = A group by A,B order by A desc, T.B"},
     {"OR: nothing is fixed",
      "select A, B, C from T where A = ? or B = ? group by A, B, C order by C",
      "select A, B, C from T where A = ? or B = ? group by C,A,B order by C, T.A, T.B"},
@@ -162,7 +165,9 @@ TEST_F(GroupedOrder, TheReadBackOfTheWorkingLinesIsPlanned) {
   auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*db_);
   const std::string planned = sqlite.sqliteText(data::kSelectWorkLines);
   EXPECT_NE(planned.find("group by NDB006,NDB005,"), std::string::npos) << planned;
-  EXPECT_NE(planned.find(", \"#TMPNDB\".NDB001, \"#TMPNDB\".NDB002"), std::string::npos) << planned;
+  // Type and number are bound: they are no longer compared.
+  EXPECT_NE(planned.find("NDB014,NDB015 order by"), std::string::npos) << planned;
+  EXPECT_EQ(planned.find("\"#TMPNDB\".NDB001"), std::string::npos) << planned;
 }
 
 }  // namespace
