@@ -1,10 +1,7 @@
 #include "host/DataSet.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "host/Errors.h"
-#include "host/Helpers.h"
+#include "host/FieldValue.h"
 #include "host/ResultPacket.h"
 
 namespace host {
@@ -12,30 +9,6 @@ namespace host {
 namespace {
 
 const DbValue kNull{};
-
-// Field names compare without regard to ASCII case (as the host's datasets do), whatever the
-// locale.
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-double TextToFloat(const std::string& text, const std::string& field) {
-  std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return 0;  // blank text reads as 0, as an empty number
-  std::size_t end = text.find_last_not_of(' ') + 1;
-  const char* first = text.data() + begin;
-  if (*first == '+') ++first;
-  double value = 0;
-  auto r = std::from_chars(first, text.data() + end, value);
-  if (r.ec != std::errc() || r.ptr != text.data() + end)
-    throw HostError("'" + text + "' is not a valid number (field " + field + ")");
-  return value;
-}
 
 }  // namespace
 
@@ -48,27 +21,9 @@ bool TField::IsNull() const { return std::holds_alternative<std::monostate>(Valu
 
 std::string TField::AsString() const { return ValueText(Value()); }
 
-double TField::AsFloat() const {
-  const DbValue& v = Value();
-  if (auto* d = std::get_if<double>(&v)) return *d;
-  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-  if (auto* s = std::get_if<std::string>(&v)) return TextToFloat(*s, info_.name);
-  return 0;
-}
+double TField::AsFloat() const { return ValueAsFloat(Value(), info_.name); }
 
-int TField::AsInteger() const {
-  const DbValue& v = Value();
-  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
-  if (auto* d = std::get_if<double>(&v)) return static_cast<int>(std::llround(*d));
-  if (auto* s = std::get_if<std::string>(&v)) {
-    int out = 0;
-    if (s->find_first_not_of(' ') == std::string::npos) return 0;
-    if (!TryParseInt(*s, out))
-      throw HostError("'" + *s + "' is not a valid integer value (field " + info_.name + ")");
-    return out;
-  }
-  return 0;
-}
+int TField::AsInteger() const { return ValueAsInteger(Value(), info_.name); }
 
 void TField::SetAsString(const std::string& text) { owner_.setValueAt(index_, text); }
 
@@ -83,7 +38,7 @@ TDataSet::~TDataSet() = default;
 
 TField* TDataSet::FindField(const std::string& name) const {
   for (const auto& f : fields_)
-    if (SameName(f->FieldName(), name)) return f.get();
+    if (SameFieldName(f->FieldName(), name)) return f.get();
   return nullptr;
 }
 
@@ -167,7 +122,7 @@ void TDataSet::LoadFromCursor(Cursor& cursor) {
       std::size_t from = std::string::npos;
       if (f->FieldKind() == TFieldKind::Data) {
         for (std::size_t c = 0; c < columns.size(); ++c)
-          if (SameName(columns[c].name, f->FieldName())) from = c;
+          if (SameFieldName(columns[c].name, f->FieldName())) from = c;
         if (from == std::string::npos)
           throw HostError("Field '" + f->FieldName() + "' not found in the result");
       }
@@ -180,11 +135,20 @@ void TDataSet::LoadFromCursor(Cursor& cursor) {
       source.push_back(c);
     }
   }
+  // The values are moved out of the cursor, not copied: a row is made once.
+  std::vector<DbValue> row;
+  std::vector<DbValue> taken;
   while (cursor.next()) {
-    std::vector<DbValue> row(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-      if (source[i] != std::string::npos) row[i] = cursor.value(source[i]);
+    if (persistent_) {
+      cursor.takeRow(taken);
+      row.resize(fields_.size());
+      for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (source[i] != std::string::npos) row[i] = std::move(taken[source[i]]);
+    } else {
+      cursor.takeRow(row);
+    }
     rows_.push_back(std::move(row));
+    row.clear();
   }
   active_ = true;
   computeCalcFields();

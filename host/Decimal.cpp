@@ -1,5 +1,6 @@
 #include "host/Decimal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +22,16 @@ std::int64_t Narrow(Wide value, const std::string& what) {
   return static_cast<std::int64_t>(value);
 }
 
+// The powers of ten that 64 bits hold, up to 10^18.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::int64_t, 19> powers{};
+  for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = i == 0 ? 1 : powers[i - 1] * 10;
+  return powers;
+}();
+
 Wide PowerOfTen(int exponent) {
+  if (exponent >= 0 && exponent < static_cast<int>(kPowersOfTen.size()))
+    return kPowersOfTen[exponent];
   Wide power = 1;
   for (int i = 0; i < exponent; ++i) power *= 10;
   return power;
@@ -32,8 +42,19 @@ Wide PowerOfTen(int exponent) {
 Wide DivideHalfAway(Wide value, Wide divisor) {
   const bool negative = value < 0;
   const Wide magnitude = negative ? -value : value;
-  Wide quotient = magnitude / divisor;
-  if ((magnitude % divisor) * 2 >= divisor) ++quotient;
+  Wide quotient = 0;
+  Wide remainder = 0;
+  if (magnitude <= UINT64_MAX && divisor <= UINT64_MAX) {
+    // Money nearly always fits 64 bits, where a division is one instruction and not a call.
+    const auto narrowMagnitude = static_cast<std::uint64_t>(magnitude);
+    const auto narrowDivisor = static_cast<std::uint64_t>(divisor);
+    quotient = narrowMagnitude / narrowDivisor;
+    remainder = narrowMagnitude % narrowDivisor;
+  } else {
+    quotient = magnitude / divisor;
+    remainder = magnitude % divisor;
+  }
+  if (remainder * 2 >= divisor) ++quotient;
   return negative ? -quotient : quotient;
 }
 

@@ -34,6 +34,9 @@ class VOLHOST_API Cursor {
   // Moves to the next row; false at the end.
   virtual bool next() = 0;
   virtual const DbValue& value(std::size_t column) const = 0;
+  // Moves the values of the current row into `row`, one a field, for a reader that keeps
+  // them (once a row): until the next call of next(), the cursor's values are unspecified.
+  virtual void takeRow(std::vector<DbValue>& row) = 0;
 };
 
 // Which database product the connection talks to. The plug-in's statements are written for

@@ -15,18 +15,6 @@
 // Escapes: \\ \t \n \r.
 namespace host {
 
-std::string ValueText(const DbValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-  if (const auto* real = std::get_if<double>(&value)) {
-    char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, *real, std::chars_format::fixed).ptr;
-    return std::string(buffer, end);
-  }
-  return {};
-}
-
 namespace {
 
 constexpr const char* kMagic = "VOLPKT 1";
@@ -150,6 +138,12 @@ T ParseNumber(const std::string& text, const char* what) {
 }
 
 }  // namespace
+
+void MemoryCursor::takeRow(std::vector<DbValue>& row) {
+  // Each value as value() finds it, so that a row without it fails as it does there.
+  row.resize(data_.fields.size());
+  for (std::size_t c = 0; c < row.size(); ++c) row[c] = std::move(data_.rows.at(row_).at(c));
+}
 
 std::string EncodeResultPacket(Cursor& cursor) {
   std::string out;

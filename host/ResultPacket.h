@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Export.h"
+#include "host/FieldValue.h"  // ValueText, for those who read the values of a packet
 #include "host/Gateway.h"
 
 namespace host {
@@ -13,10 +14,6 @@ struct ResultData {
   std::vector<FieldInfo> fields;
   std::vector<std::vector<DbValue>> rows;
 };
-
-// A value of a result as a field shows it: a text as it is, a whole number in digits, a real
-// in its shortest fixed form (no needless zeros), NULL as the empty text.
-VOLHOST_API std::string ValueText(const DbValue& value);
 
 // Reads the whole cursor into a packet.
 VOLHOST_API std::string EncodeResultPacket(Cursor& cursor);
@@ -31,6 +28,7 @@ class VOLHOST_API MemoryCursor : public Cursor {
   const std::vector<FieldInfo>& fields() const override { return data_.fields; }
   bool next() override { return ++row_ < data_.rows.size(); }
   const DbValue& value(std::size_t column) const override { return data_.rows.at(row_).at(column); }
+  void takeRow(std::vector<DbValue>& row) override;
 
  private:
   ResultData data_;

@@ -1,91 +1,139 @@
 #include "runtime/VoucherPrinter.h"
 
-#include <charconv>
-#include <cmath>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
-#include "host/DataSet.h"
 #include "host/Errors.h"
-#include "host/Helpers.h"
+#include "host/FieldValue.h"
+#include "runtime/FixedText.h"
+#include "runtime/TableText.h"
 
 namespace runtime {
 
 namespace {
 
-// A number with exactly `decimals` decimals, rounded like money; never "-0.00".
-std::string Fixed(double value, int decimals) {
-  double rounded = host::FourOutFiveIn(value, decimals);
-  if (rounded == 0) rounded = 0;  // drops the sign of a negative zero
-  char buffer[400];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals)
-          .ptr;
-  return std::string(buffer, end);
-}
-
-// A code column: "-" stands for an empty code so that the columns stay countable.
-std::string Code(const host::TField& field) {
-  std::string text = field.AsString();
-  return text.empty() ? "-" : text;
-}
-
-// The rows of a query, read through the host's datasets so that values read as they do in a
-// form.
-struct Rows {
-  Rows(host::Gateway& gateway, const std::string& select, const host::ParamRow& params) {
-    data.LoadFromCursor(*gateway.query(select, params));
-    data.First();
+// The rows of a query, read from its cursor as they come: a value reads as a dataset's field
+// would read it (host/FieldValue.h), without a copy of every row into a dataset first.
+class Rows {
+ public:
+  Rows(host::Gateway& gateway, const std::string& select, const host::ParamRow& params)
+      : cursor_(gateway.query(select, params)), fields_(cursor_->fields()) {
+    Next();
   }
-  const host::TField& operator[](const char* name) const { return data.FieldByName(name); }
-  host::TDataSet data;
+  bool OnRow() const { return onRow_; }
+  // The row's values change places with those of the row before, whose room they reuse.
+  void Next() {
+    onRow_ = cursor_->next();
+    if (onRow_) cursor_->takeRow(row_);
+  }
+
+  // The column of a field, found by name as a dataset finds it; once, not on every row.
+  std::size_t Column(const char* name) const {
+    for (std::size_t c = 0; c < fields_.size(); ++c)
+      if (host::SameFieldName(fields_[c].name, name)) return c;
+    throw host::HostError("Field '" + std::string(name) + "' not found");
+  }
+  const host::DbValue& operator[](std::size_t column) const { return row_[column]; }
+  double Float(std::size_t column) const {
+    return host::ValueAsFloat(row_[column], fields_[column].name);
+  }
+  int Integer(std::size_t column) const {
+    return host::ValueAsInteger(row_[column], fields_[column].name);
+  }
+  // The text of a field of the current row; the empty text when there is none.
+  std::string Text(const char* name) const {
+    const std::size_t column = Column(name);
+    return onRow_ ? host::ValueText(row_[column]) : std::string();
+  }
+
+ private:
+  std::unique_ptr<host::Cursor> cursor_;
+  const std::vector<host::FieldInfo>& fields_;
+  std::vector<host::DbValue> row_;
+  bool onRow_ = false;
 };
 
-// Columns the text takes on a terminal: a Chinese character takes two.
-std::size_t Columns(const std::string& text) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    columns += length >= 3 ? 2 : 1;
-    i += length;
+// A code column: "-" stands for an empty code so that the columns stay countable.
+constexpr std::string_view kNoCode = "-";
+
+std::string_view Shown(std::string_view text, std::string_view empty) {
+  return text.empty() ? empty : text;
+}
+
+std::string Code(const Rows& rows, const char* name) {
+  return std::string(Shown(rows.Text(name), kNoCode));
+}
+
+// The cells of a line, which read the line's values as the dataset's fields would.
+class LineCells {
+ public:
+  explicit LineCells(TableText& table) : table_(table) {}
+  // The text of `value`, or `empty` when it has none.
+  std::string_view Text(const host::DbValue& value, std::string_view empty) {
+    return Shown(host::ValueTextView(value, scratch_), empty);
   }
-  return columns;
-}
+  void Left(const host::DbValue& value, std::string_view empty, std::size_t width) {
+    table_.Left(Text(value, empty), width);
+  }
+  void Code(const host::DbValue& value) {
+    table_.Append("  ");
+    table_.Append(Text(value, kNoCode));
+  }
 
-// Appends `text` filled with blanks to `width` columns (one blank at least between columns).
-void Left(std::string& line, const std::string& text, std::size_t width) {
-  const std::size_t used = Columns(text);
-  line += text;
-  line.append(used >= width ? 1 : width - used, ' ');
-}
+ private:
+  TableText& table_;
+  std::string scratch_;
+};
 
-void Right(std::string& line, const std::string& text, std::size_t width) {
-  const std::size_t used = Columns(text);
-  line.append(used >= width ? 1 : width - used, ' ');
-  line += text;
-}
+// The number of a column as the printout writes it, written again only when it changes: most
+// lines of a voucher share their rate, quantity and price. Numbers are ASCII, a column a
+// character.
+class NumberColumn {
+ public:
+  NumberColumn(int decimals, std::size_t width) : decimals_(decimals), width_(width) {}
+  void Right(TableText& table, double value) {
+    // Equal numbers print alike; so do 0 and -0, which both print without a sign.
+    if (!text_ || !(value == value_)) {
+      text_.emplace(value, decimals_);
+      value_ = value;
+    }
+    const std::string_view text = text_->view();
+    table.Fill(text.size(), width_);
+    table.Append(text);
+  }
+
+ private:
+  int decimals_;
+  std::size_t width_;
+  double value_ = 0;
+  std::optional<FixedText> text_;
+};
 
 }  // namespace
 
 void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::string& number,
                   std::ostream& out) {
-  Rows header(gateway,
-              "select NDA003,NDA007,NDA008,NDA009,NDA011 from KJSNDA"
-              " where NDA001 = :NDA001 and NDA002 = :NDA002",
-              {type, number});
-  if (header.data.IsEmpty()) throw host::HostError("Voucher " + type + "-" + number + " not found");
-  Rows types(gateway, "select NUA002 from KJSNUA where NUA001 = :NUA001", {type});
-  const std::string typeName = types.data.IsEmpty() ? std::string() : types["NUA002"].AsString();
+  {
+    Rows header(gateway,
+                "select NDA003,NDA007,NDA008,NDA009,NDA011 from KJSNDA"
+                " where NDA001 = :NDA001 and NDA002 = :NDA002",
+                {type, number});
+    if (!header.OnRow()) throw host::HostError("Voucher " + type + "-" + number + " not found");
+    const std::string typeName =
+        Rows(gateway, "select NUA002 from KJSNUA where NUA001 = :NUA001", {type}).Text("NUA002");
 
-  out << "凭证 " << type << "-" << number;
-  if (!typeName.empty()) out << " " << typeName;
-  out << "\n";
-  out << "日期 " << header["NDA003"].AsString() << "  制单 " << header["NDA009"].AsString()
-      << "  记账 " << Code(header["NDA011"]) << "\n";
-  out << "合计 借 " << Fixed(header["NDA007"].AsFloat(), 2) << "  贷 "
-      << Fixed(header["NDA008"].AsFloat(), 2) << "\n";
+    out << "凭证 " << type << "-" << number;
+    if (!typeName.empty()) out << " " << typeName;
+    out << "\n";
+    out << "日期 " << header.Text("NDA003") << "  制单 " << header.Text("NDA009") << "  记账 "
+        << Code(header, "NDA011") << "\n";
+    out << "合计 借 " << FixedText(header.Float(header.Column("NDA007")), 2).view() << "  贷 "
+        << FixedText(header.Float(header.Column("NDA008")), 2).view() << "\n";
+  }
 
   Rows lines(gateway,
              "select NDB003,NDB005,NDB006,NDB007,NDB008,NDB009,NDB010,NDB014,NDB015,"
@@ -93,61 +141,65 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
              " from KJSNDB left join KJSNBA on NBA001 = NDB005"
              " where NDB001 = :NDB001 and NDB002 = :NDB002 order by NDB003",
              {type, number});
-  // The lines are made in one text and written at once: a voucher may have a thousand.
-  std::string text;
-  Left(text, "行", 5);
-  Left(text, "科目", 12);
-  Left(text, "方向", 4);
-  Left(text, "币种", 6);
-  Right(text, "汇率", 10);
-  Right(text, "外币金额", 16);
-  Right(text, "本币金额", 16);
-  Right(text, "数量", 14);
-  Right(text, "单价", 14);
-  text += "  部门 客户 供应商 项目 职员 摘要 科目名称\n";
+  // A voucher may have a thousand lines.
+  TableText table(out);
+  table.Left("行", 5);
+  table.Left("科目", 12);
+  table.Left("方向", 4);
+  table.Left("币种", 6);
+  table.Right("汇率", 10);
+  table.Right("外币金额", 16);
+  table.Right("本币金额", 16);
+  table.Right("数量", 14);
+  table.Right("单价", 14);
+  table.Append("  部门 客户 供应商 项目 职员 摘要 科目名称\n");
   double debits = 0;
   double credits = 0;
-  // Fields are found once; the loop reads them for each line.
-  const host::TField &no = lines["NDB003"], &account = lines["NDB005"], &dir = lines["NDB006"],
-                     &currency = lines["NDB007"], &rate = lines["NDB008"],
-                     &foreign = lines["NDB009"], &amount = lines["NDB010"],
-                     &quantity = lines["NDB014"], &price = lines["NDB015"];
-  std::vector<const host::TField*> codes;
-  for (const char* code : {"NDB011", "NDB012", "NDB013", "NDB016", "NDB027", "NDB004", "NBA004"})
-    codes.push_back(&lines[code]);
-  for (; !lines.data.Eof(); lines.data.Next()) {
-    const int direction = dir.AsInteger();
-    const double local = amount.AsFloat();
+  int count = 0;
+  // Columns are found once; the loop reads them for each line.
+  const std::size_t no = lines.Column("NDB003"), account = lines.Column("NDB005"),
+                    dir = lines.Column("NDB006"), currency = lines.Column("NDB007"),
+                    rate = lines.Column("NDB008"), foreign = lines.Column("NDB009"),
+                    amount = lines.Column("NDB010"), quantity = lines.Column("NDB014"),
+                    price = lines.Column("NDB015");
+  std::size_t codes[7];
+  const char* codeNames[] = {"NDB011", "NDB012", "NDB013", "NDB016", "NDB027", "NDB004", "NBA004"};
+  for (std::size_t i = 0; i < std::size(codes); ++i) codes[i] = lines.Column(codeNames[i]);
+  LineCells cells(table);
+  NumberColumn rates(4, 10), foreigns(2, 16), locals(2, 16), quantities(4, 14), prices(4, 14);
+  for (; lines.OnRow(); lines.Next(), ++count) {
+    const int direction = lines.Integer(dir);
+    const double local = lines.Float(amount);
     (direction == 1 ? debits : credits) += local;
-    Left(text, Code(no), 5);
-    Left(text, Code(account), 12);
-    Left(text, direction == 1 ? "借" : direction == -1 ? "贷" : dir.AsString(), 4);
-    Left(text, Code(currency), 6);
-    Right(text, Fixed(rate.AsFloat(), 4), 10);
-    Right(text, Fixed(foreign.AsFloat(), 2), 16);
-    Right(text, Fixed(local, 2), 16);
-    Right(text, Fixed(quantity.AsFloat(), 4), 14);
-    Right(text, Fixed(price.AsFloat(), 4), 14);
-    for (const host::TField* code : codes) {
-      text += "  ";
-      text += Code(*code);
-    }
-    text += "\n";
+    cells.Left(lines[no], kNoCode, 5);
+    cells.Left(lines[account], kNoCode, 12);
+    if (direction == 1 || direction == -1)
+      table.Left(direction == 1 ? "借" : "贷", 4);
+    else
+      cells.Left(lines[dir], "", 4);
+    cells.Left(lines[currency], kNoCode, 6);
+    rates.Right(table, lines.Float(rate));
+    foreigns.Right(table, lines.Float(foreign));
+    locals.Right(table, local);
+    quantities.Right(table, lines.Float(quantity));
+    prices.Right(table, lines.Float(price));
+    for (const std::size_t code : codes) cells.Code(lines[code]);
+    table.Append("\n");
   }
-  out << text;
-  out << "分录 " << lines.data.RecordCount() << " 行  借 " << Fixed(debits, 2) << "  贷 "
-      << Fixed(credits, 2) << "\n";
+  table.Flush();
+  out << "分录 " << count << " 行  借 " << FixedText(debits, 2).view() << "  贷 "
+      << FixedText(credits, 2).view() << "\n";
 
   // The time of confirmation is left out: it would make two printouts of one voucher differ.
   Rows confirmation(gateway,
                     "select CNF003,CNF004,CNF005,CNF006 from HOSTCONFIRM"
                     " where CNF001 = :CNF001 and CNF002 = :CNF002",
                     {type, number});
-  if (confirmation.data.IsEmpty()) {
+  if (!confirmation.OnRow()) {
     out << "确认 无\n";
   } else {
-    out << "确认 日期 " << Code(confirmation["CNF003"]) << "  用户 " << Code(confirmation["CNF004"])
-        << "  模块 " << Code(confirmation["CNF005"]) << "  说明 " << Code(confirmation["CNF006"])
+    out << "确认 日期 " << Code(confirmation, "CNF003") << "  用户 " << Code(confirmation, "CNF004")
+        << "  模块 " << Code(confirmation, "CNF005") << "  说明 " << Code(confirmation, "CNF006")
         << "\n";
   }
   out.flush();

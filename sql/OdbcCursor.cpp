@@ -142,7 +142,8 @@ void OdbcCursor::readRow() {
         break;
       }
       case FieldType::Text:
-        if (auto text = ReadOdbcText(*connection_, stmt, column, statement_)) row_[c] = *text;
+        if (auto text = ReadOdbcText(*connection_, stmt, column, statement_))
+          row_[c] = std::move(*text);
         break;
     }
   }
@@ -167,6 +168,11 @@ bool OdbcCursor::next() {
     throw;
   }
   return true;
+}
+
+void OdbcCursor::takeRow(std::vector<host::DbValue>& row) {
+  // The caller's values come back for the next row, which reuses their room.
+  row.swap(row_);
 }
 
 const host::DbValue& OdbcCursor::value(std::size_t column) const {

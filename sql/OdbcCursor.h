@@ -25,6 +25,7 @@ class OdbcCursor final : public host::Cursor {
   const std::vector<host::FieldInfo>& fields() const override { return fields_; }
   bool next() override;
   const host::DbValue& value(std::size_t column) const override;
+  void takeRow(std::vector<host::DbValue>& row) override;
 
  private:
   host::FieldInfo describe(SQLUSMALLINT column, std::size_t count) const;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "host/Errors.h"
 #include "sql/ColumnType.h"
 #include "sql/SelectItemField.h"
@@ -66,31 +68,47 @@ FieldInfo SqliteCursor::describe(int column, bool haveRow) const {
 
 void SqliteCursor::readRow() {
   sqlite3_stmt* stmt = lease_->get();
-  row_.resize(fields_.size());
-  for (std::size_t c = 0; c < fields_.size(); ++c) {
-    const int column = static_cast<int>(c);
-    switch (sqlite3_column_type(stmt, column)) {
+  const std::size_t count = fields_.size();
+  row_.resize(count);
+  for (std::size_t c = 0; c < count; ++c) {
+    // One call into the statement a column; the value's own accessors are cheaper.
+    sqlite3_value* value = sqlite3_column_value(stmt, static_cast<int>(c));
+    host::DbValue& out = row_[c];
+    switch (sqlite3_value_type(value)) {
       case SQLITE_NULL:
-        row_[c] = std::monostate{};
+        out = std::monostate{};
         break;
       case SQLITE_INTEGER:
         // A NUMERIC column stores 1500.0 as the integer 1500; a Float field reads it as a real.
         if (fields_[c].type == FieldType::Float)
-          row_[c] = sqlite3_column_double(stmt, column);
+          out = sqlite3_value_double(value);
         else
-          row_[c] = static_cast<std::int64_t>(sqlite3_column_int64(stmt, column));
+          out = static_cast<std::int64_t>(sqlite3_value_int64(value));
         break;
       case SQLITE_FLOAT:
-        row_[c] = sqlite3_column_double(stmt, column);
+        out = sqlite3_value_double(value);
         break;
       default: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_blob(stmt, column));
-        int bytes = sqlite3_column_bytes(stmt, column);
-        row_[c] = std::string(text ? text : "", static_cast<std::size_t>(bytes));
+        auto text = reinterpret_cast<const char*>(sqlite3_value_blob(value));
+        const auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(value));
+        // The text of the row before keeps its room for this one; one of the same length (a
+        // code, a currency) is written over.
+        auto* held = std::get_if<std::string>(&out);
+        if (!held)
+          out.emplace<std::string>(text ? text : "", bytes);
+        else if (held->size() == bytes)
+          std::copy_n(text, bytes, held->data());
+        else
+          held->assign(text ? text : "", bytes);
         break;
       }
     }
   }
+}
+
+void SqliteCursor::takeRow(std::vector<host::DbValue>& row) {
+  // The caller's values come back for the next row, which reuses their room.
+  row.swap(row_);
 }
 
 bool SqliteCursor::next() {

@@ -21,6 +21,7 @@ class SqliteCursor final : public host::Cursor {
   const std::vector<host::FieldInfo>& fields() const override { return fields_; }
   bool next() override;
   const host::DbValue& value(std::size_t column) const override;
+  void takeRow(std::vector<host::DbValue>& row) override;
 
  private:
   host::FieldInfo describe(int column, bool haveRow) const;

@@ -85,6 +85,36 @@ TEST_F(Gateway, ValuesFollowTheFieldType) {
   EXPECT_FALSE(cursor->next());
 }
 
+TEST_F(Gateway, AColumnChangesItsValueFromRowToRow) {
+  // A row's values take the room of the row before: texts of the same length, longer and
+  // shorter ones, NULL, empty texts and numbers follow each other in one column.
+  const char* select =
+      "select V from (select 1 AS K, 'ab' AS V union all select 2, 'cd' union all select 3,"
+      " 'a text longer than its room' union all select 4, 'xy' union all select 5, NULL"
+      " union all select 6, '' union all select 7, 12 union all select 8, 'ef') order by K";
+  const host::DbValue expected[] = {
+      std::string("ab"), std::string("cd"), std::string("a text longer than its room"),
+      std::string("xy"), host::DbValue(),   std::string(),
+      std::int64_t{12},  std::string("ef")};
+  auto cursor = db_->query(select);
+  for (const auto& value : expected) {
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0), value);
+  }
+  EXPECT_FALSE(cursor->next());
+
+  // Taken row by row, the rows hand their room back and forth.
+  cursor = db_->query(select);
+  std::vector<host::DbValue> rows[2];
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    ASSERT_TRUE(cursor->next());
+    cursor->takeRow(rows[i % 2]);
+    ASSERT_EQ(rows[i % 2].size(), 1u);
+    EXPECT_EQ(rows[i % 2][0], expected[i]) << i;
+  }
+  EXPECT_FALSE(cursor->next());
+}
+
 TEST_F(Gateway, WorkTableBelongsToItsConnection) {
   db_->execute(data::kCreateWorkTable);
   auto other = OpenAnother();
