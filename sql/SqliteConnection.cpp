@@ -86,11 +86,10 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
     if (auto planned = PlanGroupedOrder(statement.sql, lookup)) statement.sql = *planned;
   }
   for (const ColumnRef& target : statement.parameterTargets) {
-    std::optional<SqliteStatement::Target> resolved;
+    std::optional<ColumnTarget> resolved;
     if (!target.empty())
       if (auto declared = declaredType(target.table, target.column))
-        resolved =
-            SqliteStatement::Target{ParseColumnType(*declared), target.table + "." + target.column};
+        resolved = ColumnTarget{ParseColumnType(*declared), target.table + "." + target.column};
     statement.targets.push_back(std::move(resolved));
   }
   auto translation = std::make_shared<const SqliteStatement>(std::move(statement));
@@ -202,24 +201,25 @@ void SqliteConnection::release(PreparedStatement* prepared) {
   prepared->lent = false;
 }
 
-void SqliteConnection::bind(PreparedStatement& prepared, const SqliteStatement& translation,
+void SqliteConnection::bind(PreparedStatement& prepared,
+                            const std::shared_ptr<const SqliteStatement>& translation,
                             host::ParamRefs params, const std::string& statement) {
-  if (params.size() != translation.parameterCount ||
+  if (params.size() != translation->parameterCount ||
       static_cast<int>(params.size()) != sqlite3_bind_parameter_count(prepared.stmt))
-    throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
+    throw host::DbError("The statement has " + std::to_string(translation->parameterCount) +
                             " placeholders but " + std::to_string(params.size()) +
                             " values were given: " + statement.substr(0, 200),
                         "07002");
+  if (prepared.checkedFor != translation) {
+    // Another translation (after a schema change, or another text of the same statement) may
+    // have other columns: its values are checked anew.
+    prepared.bindings.clear();
+    prepared.checkedFor = translation;
+  }
+  const auto& targets = translation->targets;
   for (std::size_t k = 0; k < params.size(); ++k) {
-    const auto& target = translation.targets[k];
-    int rc = SQLITE_OK;
-    if (!target || FitsAsItIs(params[k], target->type)) {
-      rc = prepared.bindings.bind(k, params[k]);
-    } else {
-      const host::ParamValue conformed =
-          ConformToColumn(params[k].value(), target->type, target->name);
-      rc = prepared.bindings.bind(k, conformed);
-    }
+    const auto& target = targets[k];
+    const int rc = prepared.bindings.bind(k, params[k], target ? &*target : nullptr);
     if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);
   }
 }
