@@ -43,8 +43,8 @@ host::SqlStatement BalanceQuery(const PeriodRange& range);
 class BalanceReader {
  public:
   explicit BalanceReader(const host::TDataSet& balances);
-  // The current row.
-  BalanceRow Read() const;
+  // The current row, into `row`: a row read again and again keeps the room of its texts.
+  void Read(BalanceRow& row) const;
 
  private:
   const host::TField &AMOUNTBB, &AMOUNTYB, &NUM, &NFA001, &NFA004, &NFA005, &NFA006, &NFA007,

@@ -94,9 +94,10 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
   int lineNumber = 1;
   host::Decimal total;
   const BalanceReader reader(balances);
+  BalanceRow row;  // read into again for every balance row
   balances.MoveTo(first);
   for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
-    const BalanceRow row = reader.Read();
+    reader.Read(row);
     // Against the normal balance direction, anything but 1 or -1 would give lines without a
     // direction or with multiplied amounts.
     if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
