@@ -67,8 +67,14 @@ SqliteConnection::~SqliteConnection() {
 }
 
 std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::string& tsql) {
+  // Statements come in runs of the same text: comparing it is cheaper than hashing it.
+  if (lastTranslation_ != nullptr && lastTranslation_->first == tsql)
+    return lastTranslation_->second;
   auto found = translations_.find(tsql);
-  if (found != translations_.end()) return found->second;
+  if (found != translations_.end()) {
+    lastTranslation_ = &*found;
+    return found->second;
+  }
   SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
     return declaredType(table, column);
   };
@@ -94,7 +100,7 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
   }
   auto translation = std::make_shared<const SqliteStatement>(std::move(statement));
   if (translations_.size() >= kMaxIdleStatements) translations_.clear();
-  translations_.emplace(tsql, translation);
+  lastTranslation_ = &*translations_.emplace(tsql, translation).first;
   return translation;
 }
 
@@ -161,6 +167,7 @@ void SqliteConnection::schemaChanged() {
   tables_.clear();
   uniqueKeys_.clear();
   translations_.clear();
+  lastTranslation_ = nullptr;
 }
 
 PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {

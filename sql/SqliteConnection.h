@@ -89,6 +89,9 @@ class SqliteConnection {
   std::size_t prepared_ = 0;
   std::chrono::steady_clock::time_point busySince_;
   std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
+  // The entry of translations_ found last (its address stays while the entry does).
+  const std::pair<const std::string, std::shared_ptr<const SqliteStatement>>* lastTranslation_ =
+      nullptr;
   // One prepared statement per text, lent out to one user at a time; a second user at once
   // gets a statement of its own, finalized when given back. Entries stay where they are.
   std::unordered_map<std::string, PreparedStatement> statements_;
