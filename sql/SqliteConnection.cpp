@@ -171,8 +171,14 @@ void SqliteConnection::schemaChanged() {
 }
 
 PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
+  // As translate(): the statement of the run before, found by comparing its text.
+  if (lastStatement_ != nullptr && !lastStatement_->second.lent && lastStatement_->first == sql) {
+    lastStatement_->second.lent = true;
+    return &lastStatement_->second;
+  }
   auto found = statements_.find(sql);
   if (found != statements_.end() && !found->second.lent) {
+    lastStatement_ = &*found;
     found->second.lent = true;
     return &found->second;
   }
@@ -188,7 +194,8 @@ PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::
   ++prepared_;
   PreparedStatement* prepared = nullptr;
   if (found == statements_.end() && statements_.size() < kMaxIdleStatements) {
-    prepared = &statements_.try_emplace(sql, stmt).first->second;
+    lastStatement_ = &*statements_.try_emplace(sql, stmt).first;
+    prepared = &lastStatement_->second;
     prepared->cached = true;
   } else {
     prepared = new PreparedStatement(stmt);

@@ -95,6 +95,7 @@ class SqliteConnection {
   // One prepared statement per text, lent out to one user at a time; a second user at once
   // gets a statement of its own, finalized when given back. Entries stay where they are.
   std::unordered_map<std::string, PreparedStatement> statements_;
+  std::pair<const std::string, PreparedStatement>* lastStatement_ = nullptr;  // found last
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
 };
