@@ -25,17 +25,12 @@ host::Decimal DecimalOf(const host::TField& field) {
   return host::Decimal();
 }
 
-namespace {
-
-// The field's text into `text`, which keeps its room from row to row.
 void ReadText(const host::TField& field, std::string& text) {
   if (const auto* held = std::get_if<std::string>(&field.Value()))
     text.assign(*held);
   else
     text = field.AsString();
 }
-
-}  // namespace
 
 BalanceReader::BalanceReader(const host::TDataSet& balances)
     : AMOUNTBB(balances.FieldByName("AMOUNTBB")),

@@ -56,4 +56,7 @@ class BalanceReader {
 // double through its shortest decimal text, NULL as 0.
 host::Decimal DecimalOf(const host::TField& field);
 
+// The field's text (as TField::AsString) into `text`, which keeps its room from row to row.
+void ReadText(const host::TField& field, std::string& text);
+
 }  // namespace volda28
