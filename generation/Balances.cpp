@@ -1,5 +1,8 @@
 #include "generation/Balances.h"
 
+#include <string>
+#include <variant>
+
 #include "data/Names.h"
 #include "data/Statements.h"
 #include "host/Helpers.h"
@@ -20,6 +23,13 @@ host::Decimal DecimalOf(const host::TField& field) {
     return host::Decimal::Parse(std::to_string(*whole));
   if (const auto* real = std::get_if<double>(&value)) return host::Decimal::FromDouble(*real);
   return host::Decimal();
+}
+
+void ReadText(const host::TField& field, std::string& text) {
+  if (const auto* held = std::get_if<std::string>(&field.Value()))
+    text.assign(*held);
+  else
+    text = field.AsString();
 }
 
 BalanceReader::BalanceReader(const host::TDataSet& balances)
@@ -44,30 +54,28 @@ BalanceReader::BalanceReader(const host::TDataSet& balances)
       BNBA019(balances.FieldByName("BNBA019")),
       BNBA023(balances.FieldByName("BNBA023")) {}
 
-BalanceRow BalanceReader::Read() const {
-  BalanceRow row;
+void BalanceReader::Read(BalanceRow& row) const {
   row.AMOUNTBB = DecimalOf(AMOUNTBB);
   row.AMOUNTYB = DecimalOf(AMOUNTYB);
   row.NUM = DecimalOf(NUM);
-  row.NFA001 = NFA001.AsString();
-  row.NFA004 = NFA004.AsString();
-  row.NFA005 = NFA005.AsString();
-  row.NFA006 = NFA006.AsString();
-  row.NFA007 = NFA007.AsString();
-  row.NFA008 = NFA008.AsString();
-  row.NFA009 = NFA009.AsString();
+  ReadText(NFA001, row.NFA001);
+  ReadText(NFA004, row.NFA004);
+  ReadText(NFA005, row.NFA005);
+  ReadText(NFA006, row.NFA006);
+  ReadText(NFA007, row.NFA007);
+  ReadText(NFA008, row.NFA008);
+  ReadText(NFA009, row.NFA009);
   row.ANBA008 = ANBA008.AsInteger();
-  row.ANBA008Text = ANBA008.AsString();
-  row.ANBA015 = ANBA015.AsString();
-  row.BNBA001 = BNBA001.AsString();
-  row.BNBA012 = BNBA012.AsString();
-  row.BNBA013 = BNBA013.AsString();
-  row.BNBA015 = BNBA015.AsString();
-  row.BNBA017 = BNBA017.AsString();
-  row.BNBA018 = BNBA018.AsString();
-  row.BNBA019 = BNBA019.AsString();
-  row.BNBA023 = BNBA023.AsString();
-  return row;
+  ReadText(ANBA008, row.ANBA008Text);
+  ReadText(ANBA015, row.ANBA015);
+  ReadText(BNBA001, row.BNBA001);
+  ReadText(BNBA012, row.BNBA012);
+  ReadText(BNBA013, row.BNBA013);
+  ReadText(BNBA015, row.BNBA015);
+  ReadText(BNBA017, row.BNBA017);
+  ReadText(BNBA018, row.BNBA018);
+  ReadText(BNBA019, row.BNBA019);
+  ReadText(BNBA023, row.BNBA023);
 }
 
 }  // namespace volda28

@@ -43,8 +43,8 @@ host::SqlStatement BalanceQuery(const PeriodRange& range);
 class BalanceReader {
  public:
   explicit BalanceReader(const host::TDataSet& balances);
-  // The current row.
-  BalanceRow Read() const;
+  // The current row, into `row`: a row read again and again keeps the room of its texts.
+  void Read(BalanceRow& row) const;
 
  private:
   const host::TField &AMOUNTBB, &AMOUNTYB, &NUM, &NFA001, &NFA004, &NFA005, &NFA006, &NFA007,
@@ -55,5 +55,8 @@ class BalanceReader {
 // A number that a host field holds, as an exact decimal: a text or a whole number exactly, a
 // double through its shortest decimal text, NULL as 0.
 host::Decimal DecimalOf(const host::TField& field);
+
+// The field's text (as TField::AsString) into `text`, which keeps its room from row to row.
+void ReadText(const host::TField& field, std::string& text);
 
 }  // namespace volda28

@@ -94,9 +94,10 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
   int lineNumber = 1;
   host::Decimal total;
   const BalanceReader reader(balances);
+  BalanceRow row;  // read into again for every balance row
   balances.MoveTo(first);
   for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
-    const BalanceRow row = reader.Read();
+    reader.Read(row);
     // Against the normal balance direction, anything but 1 or -1 would give lines without a
     // direction or with multiplied amounts.
     if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
@@ -143,19 +144,19 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
   row.NDB004 = data::kSummary;
   for (lines->First(); !lines->Eof(); lines->Next()) {
     row.NDB003 = LineNumberText(++totals.count);
-    row.NDB005 = account.AsString();
+    ReadText(account, row.NDB005);
     row.NDB006 = direction.AsInteger();
-    row.NDB007 = currency.AsString();
+    ReadText(currency, row.NDB007);
     row.NDB008 = DecimalOf(rate);
     row.NDB009 = DecimalOf(foreign);
     row.NDB010 = DecimalOf(local);
-    row.NDB011 = department.AsString();
-    row.NDB012 = customer.AsString();
-    row.NDB013 = supplier.AsString();
+    ReadText(department, row.NDB011);
+    ReadText(customer, row.NDB012);
+    ReadText(supplier, row.NDB013);
     row.NDB014 = DecimalOf(quantity);
     row.NDB015 = DecimalOf(price);
-    row.NDB016 = project.AsString();
-    row.NDB027 = employee.AsString();
+    ReadText(project, row.NDB016);
+    ReadText(employee, row.NDB027);
     const auto named = Named(row);
     decoder.ExecuteSQL(insert, &named);
     (row.NDB006 > 0 ? totals.debit : totals.credit) += row.NDB010;

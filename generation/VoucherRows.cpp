@@ -1,7 +1,7 @@
 #include "generation/VoucherRows.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 
 namespace volda28 {
 
@@ -65,8 +65,17 @@ host::TypedRow<TotalsRow> Named(const TotalsRow& row) {
 }
 
 std::string LineNumberText(int lineNumber) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3d", lineNumber);
+  // At least three digits, as printf's "%.3d" writes them; without printf, made once a line.
+  const long long value = lineNumber;
+  const unsigned long long magnitude = value < 0 ? -value : value;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  std::string text;
+  text.reserve(length + 3);
+  if (value < 0) text.push_back('-');
+  if (length < 3) text.append(3 - length, '0');
+  text.append(digits, length);
   return text;
 }
 

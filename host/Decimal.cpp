@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "host/Errors.h"
 
@@ -13,11 +15,12 @@ namespace {
 
 using Wide = __int128;
 
-[[noreturn]] void Overflow(const std::string& what) {
-  throw HostError("The amount " + what + " does not fit an exact decimal of four places");
+[[noreturn]] void Overflow(std::string_view what) {
+  throw HostError("The amount " + std::string(what) +
+                  " does not fit an exact decimal of four places");
 }
 
-std::int64_t Narrow(Wide value, const std::string& what) {
+std::int64_t Narrow(Wide value, std::string_view what) {
   if (value > INT64_MAX || value < INT64_MIN) Overflow(what);
   return static_cast<std::int64_t>(value);
 }
@@ -61,7 +64,6 @@ Wide DivideHalfAway(Wide value, Wide divisor) {
 }  // namespace
 
 Decimal Decimal::Parse(std::string_view text) {
-  const std::string shown(text);
   std::size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
@@ -69,7 +71,7 @@ Decimal Decimal::Parse(std::string_view text) {
   int wholeDigits = 0;
   for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++wholeDigits) {
     whole = whole * 10 + (text[pos] - '0');
-    if (whole > Wide{INT64_MAX}) Overflow(shown);
+    if (whole > Wide{INT64_MAX}) Overflow(text);
   }
   Wide fraction = 0;
   int places = 0;
@@ -83,10 +85,10 @@ Decimal Decimal::Parse(std::string_view text) {
     }
   }
   if (pos != text.size() || (wholeDigits == 0 && places == 0))
-    throw HostError("Not a decimal number: '" + shown + "'");
+    throw HostError("Not a decimal number: '" + std::string(text) + "'");
   for (int p = std::min(places, kScale); p < kScale; ++p) fraction *= 10;
   Wide units = whole * kUnit + fraction + (roundUp ? 1 : 0);
-  return FromUnits(Narrow(negative ? -units : units, shown));
+  return FromUnits(Narrow(negative ? -units : units, text));
 }
 
 bool Decimal::FromExactDouble(double value, Decimal& out) {

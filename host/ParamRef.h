@@ -31,6 +31,11 @@ class ParamRef {
     const T* const* target = std::get_if<const T*>(&value_);
     return target ? *target : nullptr;
   }
+  // Calls `f` with the value as what it is.
+  template <class F>
+  decltype(auto) visit(F&& f) const {
+    return std::visit([&](const auto* held) -> decltype(auto) { return f(*held); }, value_);
+  }
   // A copy of the value.
   ParamValue value() const {
     return std::visit([](const auto* held) { return ParamValue(*held); }, value_);

@@ -67,8 +67,14 @@ SqliteConnection::~SqliteConnection() {
 }
 
 std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::string& tsql) {
+  // Statements come in runs of the same text: comparing it is cheaper than hashing it.
+  if (lastTranslation_ != nullptr && lastTranslation_->first == tsql)
+    return lastTranslation_->second;
   auto found = translations_.find(tsql);
-  if (found != translations_.end()) return found->second;
+  if (found != translations_.end()) {
+    lastTranslation_ = &*found;
+    return found->second;
+  }
   SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
     return declaredType(table, column);
   };
@@ -86,16 +92,15 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
     if (auto planned = PlanGroupedOrder(statement.sql, lookup)) statement.sql = *planned;
   }
   for (const ColumnRef& target : statement.parameterTargets) {
-    std::optional<SqliteStatement::Target> resolved;
+    std::optional<ColumnTarget> resolved;
     if (!target.empty())
       if (auto declared = declaredType(target.table, target.column))
-        resolved =
-            SqliteStatement::Target{ParseColumnType(*declared), target.table + "." + target.column};
+        resolved = ColumnTarget{ParseColumnType(*declared), target.table + "." + target.column};
     statement.targets.push_back(std::move(resolved));
   }
   auto translation = std::make_shared<const SqliteStatement>(std::move(statement));
   if (translations_.size() >= kMaxIdleStatements) translations_.clear();
-  translations_.emplace(tsql, translation);
+  lastTranslation_ = &*translations_.emplace(tsql, translation).first;
   return translation;
 }
 
@@ -162,11 +167,18 @@ void SqliteConnection::schemaChanged() {
   tables_.clear();
   uniqueKeys_.clear();
   translations_.clear();
+  lastTranslation_ = nullptr;
 }
 
 PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::string& statement) {
+  // As translate(): the statement of the run before, found by comparing its text.
+  if (lastStatement_ != nullptr && !lastStatement_->second.lent && lastStatement_->first == sql) {
+    lastStatement_->second.lent = true;
+    return &lastStatement_->second;
+  }
   auto found = statements_.find(sql);
   if (found != statements_.end() && !found->second.lent) {
+    lastStatement_ = &*found;
     found->second.lent = true;
     return &found->second;
   }
@@ -182,7 +194,8 @@ PreparedStatement* SqliteConnection::acquire(const std::string& sql, const std::
   ++prepared_;
   PreparedStatement* prepared = nullptr;
   if (found == statements_.end() && statements_.size() < kMaxIdleStatements) {
-    prepared = &statements_.try_emplace(sql, stmt).first->second;
+    lastStatement_ = &*statements_.try_emplace(sql, stmt).first;
+    prepared = &lastStatement_->second;
     prepared->cached = true;
   } else {
     prepared = new PreparedStatement(stmt);
@@ -202,24 +215,25 @@ void SqliteConnection::release(PreparedStatement* prepared) {
   prepared->lent = false;
 }
 
-void SqliteConnection::bind(PreparedStatement& prepared, const SqliteStatement& translation,
+void SqliteConnection::bind(PreparedStatement& prepared,
+                            const std::shared_ptr<const SqliteStatement>& translation,
                             host::ParamRefs params, const std::string& statement) {
-  if (params.size() != translation.parameterCount ||
+  if (params.size() != translation->parameterCount ||
       static_cast<int>(params.size()) != sqlite3_bind_parameter_count(prepared.stmt))
-    throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
+    throw host::DbError("The statement has " + std::to_string(translation->parameterCount) +
                             " placeholders but " + std::to_string(params.size()) +
                             " values were given: " + statement.substr(0, 200),
                         "07002");
+  if (prepared.checkedFor != translation) {
+    // Another translation (after a schema change, or another text of the same statement) may
+    // have other columns: its values are checked anew.
+    prepared.bindings.clear();
+    prepared.checkedFor = translation;
+  }
+  const auto& targets = translation->targets;
   for (std::size_t k = 0; k < params.size(); ++k) {
-    const auto& target = translation.targets[k];
-    int rc = SQLITE_OK;
-    if (!target || FitsAsItIs(params[k], target->type)) {
-      rc = prepared.bindings.bind(k, params[k]);
-    } else {
-      const host::ParamValue conformed =
-          ConformToColumn(params[k].value(), target->type, target->name);
-      rc = prepared.bindings.bind(k, conformed);
-    }
+    const auto& target = targets[k];
+    const int rc = prepared.bindings.bind(k, params[k], target ? &*target : nullptr);
     if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, statement);
   }
 }

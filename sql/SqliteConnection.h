@@ -26,11 +26,7 @@ namespace sqldb {
 // A translated statement with the columns its placeholders write, their declared types read
 // once: binding a row then looks nothing up.
 struct SqliteStatement : Translation {
-  struct Target {
-    ColumnType type;
-    std::string name;  // "KJSNDA.NDA002", for errors
-  };
-  std::vector<std::optional<Target>> targets;  // per placeholder
+  std::vector<std::optional<ColumnTarget>> targets;  // per placeholder
 };
 
 // A prepared statement and the values bound to it.
@@ -38,6 +34,8 @@ struct PreparedStatement {
   explicit PreparedStatement(sqlite3_stmt* prepared) : stmt(prepared), bindings(prepared) {}
   sqlite3_stmt* stmt;
   SqliteBindings bindings;
+  // The translation whose columns the bound values were checked against.
+  std::shared_ptr<const SqliteStatement> checkedFor;
   // Whether the connection's cache holds it; one that it does not is finalized when given back.
   bool cached = false;
   bool lent = false;
@@ -75,8 +73,8 @@ class SqliteConnection {
 
   // Binds `params` by position, each value made fit for the column it writes. The statement
   // keeps what is bound to it: `params` may go once this returns.
-  void bind(PreparedStatement& prepared, const SqliteStatement& translation, host::ParamRefs params,
-            const std::string& statement);
+  void bind(PreparedStatement& prepared, const std::shared_ptr<const SqliteStatement>& translation,
+            host::ParamRefs params, const std::string& statement);
 
  private:
   // SQLite's busy handler: waits up to the busy timeout for another connection's lock and
@@ -91,9 +89,13 @@ class SqliteConnection {
   std::size_t prepared_ = 0;
   std::chrono::steady_clock::time_point busySince_;
   std::unordered_map<std::string, std::shared_ptr<const SqliteStatement>> translations_;
+  // The entry of translations_ found last (its address stays while the entry does).
+  const std::pair<const std::string, std::shared_ptr<const SqliteStatement>>* lastTranslation_ =
+      nullptr;
   // One prepared statement per text, lent out to one user at a time; a second user at once
   // gets a statement of its own, finalized when given back. Entries stay where they are.
   std::unordered_map<std::string, PreparedStatement> statements_;
+  std::pair<const std::string, PreparedStatement>* lastStatement_ = nullptr;  // found last
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
 };

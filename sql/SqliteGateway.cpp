@@ -33,7 +33,7 @@ void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params
 void SqliteGateway::executeInPlace(const std::string& sql, host::ParamRefs params) {
   auto translation = connection_->translate(sql);
   StatementLease lease(connection_, translation->sql, sql);
-  connection_->bind(lease.prepared(), *translation, params, sql);
+  connection_->bind(lease.prepared(), translation, params, sql);
   int rc;
   while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
   }
@@ -45,7 +45,7 @@ std::unique_ptr<host::Cursor> SqliteGateway::query(const std::string& sql,
                                                    const host::ParamRow& params) {
   auto translation = connection_->translate(sql);
   auto lease = std::make_unique<StatementLease>(connection_, translation->sql, sql);
-  connection_->bind(lease->prepared(), *translation, host::RefsTo(params), sql);
+  connection_->bind(lease->prepared(), translation, host::RefsTo(params), sql);
   return std::make_unique<SqliteCursor>(connection_, std::move(lease), translation, sql);
 }
 

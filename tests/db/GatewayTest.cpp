@@ -5,6 +5,7 @@
 
 #include "DbFixture.h"
 #include "data/Statements.h"
+#include "host/Decimal.h"
 #include "host/Errors.h"
 #include "host/LockWait.h"
 
@@ -273,6 +274,32 @@ TEST_F(Gateway, EachRunOfACachedStatementStoresItsOwnValues) {
   EXPECT_EQ(cursor->value(1), host::DbValue(longText));
   EXPECT_EQ(cursor->value(2), host::DbValue(2.5));
   EXPECT_FALSE(cursor->next());
+}
+
+// A value equal to the one given last time is not checked again: only while the columns it
+// is checked against stay the same, and never after it failed.
+TEST_F(Gateway, ValuesAreCheckedAgainWhenTheirColumnsChangeOrTheyFailed) {
+  const std::string insert = "insert into U (K, A, N) values (:K, :A, :N)";
+  auto stored = [&](int key) {
+    auto cursor = db_->query("select A, N from U where K = :K", {key});
+    EXPECT_TRUE(cursor->next());
+    return std::pair(cursor->value(0), cursor->value(1));
+  };
+  db_->execute("create table U (K int, A varchar(5), N numeric(6,2))");
+  const host::Decimal roundsUp = host::Decimal::FromUnits(10050);  // 1.005
+  const host::Decimal tooLarge = host::Decimal::FromUnits(99999999);
+  db_->execute(insert, {1, std::string("abcde"), roundsUp});
+  db_->execute(insert, {2, std::string("abcde"), roundsUp});
+  EXPECT_EQ(stored(2), std::pair(host::DbValue(std::string("abcde")), host::DbValue(1.01)));
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_THROW(db_->execute(insert, {3, std::string("abcde"), tooLarge}),
+                 host::NumericOverflowError);
+
+  db_->execute("drop table U");
+  db_->execute("create table U (K int, A varchar(2), N numeric(6,1))");
+  EXPECT_THROW(db_->execute(insert, {4, std::string("abcde"), roundsUp}), host::TruncationError);
+  db_->execute(insert, {5, std::string("ab"), roundsUp});
+  EXPECT_EQ(stored(5), std::pair(host::DbValue(std::string("ab")), host::DbValue(1.0)));
 }
 
 TEST_F(Gateway, CursorOutlivesItsGateway) {

@@ -2,9 +2,11 @@
 // and what the profit account keeps.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <variant>
 
 #include "generation/LineRules.h"
+#include "generation/VoucherRows.h"
 
 namespace volda28 {
 namespace {
@@ -227,6 +229,22 @@ TEST(WorkLineNumbers, PairsAreNumberedInSequenceAndMarkTheirOrigin) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"001", "1"}, {"002", "2"}, {"003", "3"}, {"004", "2"}, {"005", "5"}, {"006", "2"}};
   EXPECT_EQ(numbers, expected);
+}
+
+// A line number has at least three digits, zero-padded, and more when it needs them.
+TEST(WorkLineNumbers, TextHasAtLeastThreeDigits) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "000"},
+      {7, "007"},
+      {42, "042"},
+      {999, "999"},
+      {1000, "1000"},
+      {123456, "123456"},
+      {-5, "-005"},
+      {std::numeric_limits<int>::max(), "2147483647"},
+      {std::numeric_limits<int>::min(), "-2147483648"},
+  };
+  for (const auto& [number, text] : cases) EXPECT_EQ(LineNumberText(number), text) << number;
 }
 
 }  // namespace
