@@ -131,21 +131,8 @@ class Planner {
     return tokens_.size();
   }
 
-  // Parts of [b, e) between top-level commas.
   std::vector<std::pair<std::size_t, std::size_t>> SplitCommas(std::size_t b, std::size_t e) const {
-    std::vector<std::pair<std::size_t, std::size_t>> parts;
-    int depth = 0;
-    std::size_t start = b;
-    for (std::size_t i = b; i < e; ++i) {
-      if (tokens_[i].isOp("(")) ++depth;
-      if (tokens_[i].isOp(")")) --depth;
-      if (depth == 0 && tokens_[i].isOp(",")) {
-        parts.emplace_back(start, i);
-        start = i + 1;
-      }
-    }
-    parts.emplace_back(start, e);
-    return parts;
+    return SplitTopLevelCommas(tokens_, b, e);
   }
 
   // --- Clauses ------------------------------------------------------------------------------

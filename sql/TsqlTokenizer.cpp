@@ -165,6 +165,23 @@ std::vector<Token> TokenizeTsql(const std::string& sql) {
   return tokens;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> SplitTopLevelCommas(
+    const std::vector<Token>& tokens, std::size_t b, std::size_t e) {
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  int depth = 0;
+  std::size_t start = b;
+  for (std::size_t i = b; i < e; ++i) {
+    if (tokens[i].isOp("(")) ++depth;
+    if (tokens[i].isOp(")")) --depth;
+    if (depth == 0 && tokens[i].isOp(",")) {
+      parts.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  parts.emplace_back(start, e);
+  return parts;
+}
+
 std::string Upper(const std::string& text) {
   std::string out = text;
   for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

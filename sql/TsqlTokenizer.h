@@ -3,6 +3,7 @@
 // whitespace are not tokens; each token remembers whether blank space came before it, so that
 // a translated text can be put together again with its spacing.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Export.h"
@@ -48,6 +49,11 @@ inline bool NameAt(const std::vector<Token>& tokens, std::size_t i) {
   return i < tokens.size() &&
          (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::QuotedName);
 }
+
+// The token ranges of [b, e) between commas outside parentheses: a select list, a GROUP BY or
+// ORDER BY list, a function's arguments.
+VOLHOST_API std::vector<std::pair<std::size_t, std::size_t>> SplitTopLevelCommas(
+    const std::vector<Token>& tokens, std::size_t b, std::size_t e);
 
 // The text with ASCII letters in upper case (keywords and names compare this way).
 VOLHOST_API std::string Upper(const std::string& text);

@@ -3,15 +3,41 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Gateway.h"
 #include "sql/SqliteGateway.h"
 #include "sql/SqliteLedger.h"
 
 namespace dbtest {
+
+// A value with its kind, so that 1, 1.0 and '1' read apart: "NULL", "i1", "d1", "s1".
+inline std::string ShowValue(const host::DbValue& value) {
+  if (std::holds_alternative<std::monostate>(value)) return "NULL";
+  if (auto i = std::get_if<std::int64_t>(&value)) return "i" + std::to_string(*i);
+  if (auto d = std::get_if<double>(&value)) {
+    char buffer[64];
+    return "d" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d).ptr);
+  }
+  return "s" + std::get<std::string>(value);
+}
+
+// Every field of every row left in `cursor`, a text a row, in the order of the result.
+inline std::vector<std::string> RowTexts(host::Cursor& cursor) {
+  std::vector<std::string> rows;
+  while (cursor.next()) {
+    std::string row;
+    for (std::size_t c = 0; c < cursor.fields().size(); ++c)
+      row += ShowValue(cursor.value(c)) + "|";
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 class LedgerTest : public ::testing::Test {
  protected:

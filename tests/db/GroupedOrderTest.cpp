@@ -1,6 +1,5 @@
 // A grouped SELECT ordered by some of its grouping columns is sorted once: the rows and their
 // order are those that SQLite gives for the text as translated.
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +10,6 @@
 
 namespace dbtest {
 namespace {
-
-using host::DbValue;
 
 // Table T has the columns A to E; every other name is no column of it.
 std::optional<std::string> SchemaOfT(const std::string& table, const std::string& column) {
@@ -104,27 +101,6 @@ class GroupedOrder : public LedgerTest {
       }
     db_->commit();
   }
-
-  // Every field of every row, in the order of the result.
-  static std::vector<std::string> Rows(host::Cursor& cursor) {
-    std::vector<std::string> rows;
-    while (cursor.next()) {
-      std::string row;
-      for (std::size_t c = 0; c < cursor.fields().size(); ++c) row += Show(cursor.value(c)) + "|";
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
-  static std::string Show(const DbValue& value) {
-    if (std::holds_alternative<std::monostate>(value)) return "NULL";
-    if (auto i = std::get_if<std::int64_t>(&value)) return "i" + std::to_string(*i);
-    if (auto d = std::get_if<double>(&value)) {
-      char buffer[64];
-      return "d" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d).ptr);
-    }
-    return "s" + std::get<std::string>(value);
-  }
 };
 
 // The working lines' read-back, on the voucher lines; and orders the other way round.
@@ -154,9 +130,9 @@ TEST_F(GroupedOrder, SameRowsInTheSameOrderAsTheTranslation) {
       params.emplace_back(std::string("20041200000002"));
     EXPECT_NE(sqlite.sqliteText(text), dynamic_cast<sqldb::SqliteGateway&>(*plain).sqliteText(text))
         << "planned";
-    const auto planned = Rows(*db_->query(text, params));
+    const auto planned = RowTexts(*db_->query(text, params));
     EXPECT_GT(planned.size(), 10u);
-    EXPECT_EQ(planned, Rows(*plain->query(text, params)));
+    EXPECT_EQ(planned, RowTexts(*plain->query(text, params)));
   }
 }
 

@@ -1,7 +1,6 @@
 // Grouped queries over a period-key range give the same fields and rows whether SQLite gets
 // them as translated or in the form that walks one year of an index in group order.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +11,6 @@
 
 namespace dbtest {
 namespace {
-
-using host::DbValue;
 
 // Written with literals, as another tool would write them: the gateway's write checks would
 // refuse some of these rows, but a ledger may hold them all the same.
@@ -102,26 +99,11 @@ class GroupedRange : public LedgerTest {
     for (const auto& f : cursor.fields())
       header += f.name + ":" + std::to_string(static_cast<int>(f.type)) + ":" +
                 std::to_string(f.dataSize) + " ";
-    std::vector<std::string> rows;
-    while (cursor.next()) {
-      std::string row;
-      for (std::size_t c = 0; c < cursor.fields().size(); ++c) row += Show(cursor.value(c)) + "|";
-      rows.push_back(row);
-    }
+    std::vector<std::string> rows = RowTexts(cursor);
     std::sort(rows.begin(), rows.end());
     out.push_back(header);
     out.insert(out.end(), rows.begin(), rows.end());
     return out;
-  }
-
-  static std::string Show(const DbValue& value) {
-    if (std::holds_alternative<std::monostate>(value)) return "NULL";
-    if (auto i = std::get_if<std::int64_t>(&value)) return "i" + std::to_string(*i);
-    if (auto d = std::get_if<double>(&value)) {
-      char buffer[64];
-      return "d" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d).ptr);
-    }
-    return "s" + std::get<std::string>(value);
   }
 };
 
