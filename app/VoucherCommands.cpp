@@ -11,6 +11,7 @@
 #include "ledger/Parameters.h"
 #include "ledger/VoucherKey.h"
 #include "ledger/VoucherList.h"
+#include "runtime/VoucherListText.h"
 #include "runtime/VoucherPage.h"
 #include "runtime/VoucherPrinter.h"
 
@@ -53,7 +54,7 @@ int ListVouchers(const ListOptions& options) {
   if (options.json)
     PrintVoucherJson(vouchers, std::cout);
   else
-    PrintVoucherTable(vouchers, std::cout);
+    runtime::PrintVoucherList(vouchers, std::cout);
   return kExitDone;
 }
 

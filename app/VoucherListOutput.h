@@ -1,15 +1,12 @@
 #pragma once
-// `volhost vouchers` output: a table for people, or one JSON object for programs.
+// `volhost vouchers` output for programs: one JSON object (the table for people is
+// runtime::PrintVoucherList).
 #include <iosfwd>
 #include <vector>
 
 #include "ledger/VoucherList.h"
 
 namespace volhost {
-
-// One line per voucher under a heading: voucher, date, debit and credit totals, posted (T or
-// F), maker, line count. Amounts exact, with at least two decimals.
-void PrintVoucherTable(const std::vector<ledger::VoucherSummary>& vouchers, std::ostream& out);
 
 // {"vouchers": [{"key", "type", "number", "date", "debitTotal", "creditTotal", "posted",
 // "maker", "lineCount"}, …]}, named as the run's JSON names them; amounts are exact decimal

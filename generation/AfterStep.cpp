@@ -16,15 +16,20 @@ void RunAfterStep(host::TurDECoder& decoder, Way way, const std::vector<PostedVo
   const bool confirm =
       unattended || (host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce)) &&
                      host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce2)));
-  for (const PostedVoucher& voucher : vouchers) {
-    if (confirm) {
+  if (confirm) {
+    for (const PostedVoucher& voucher : vouchers) {
       decoder.DoConfirm(
           true,
           {voucher.date, decoder.GetInfo(data::kNodeUser, data::kUserId), data::kConfirmModule, ""},
           {voucher.type, voucher.number});
     }
-    if (unattended) decoder.OpenPartner(data::kShowVoucherModule, {voucher.type, voucher.number});
   }
+  if (!unattended) return;
+  // VOLDA09 shows one voucher whole; several, it lists (a row each, opened from the list):
+  // a month-end job's log then reads a line a voucher, not every line of every voucher.
+  host::TextList shown{first.type};
+  for (const PostedVoucher& voucher : vouchers) shown.push_back(voucher.number);
+  decoder.OpenPartner(data::kShowVoucherModule, shown);
 }
 
 }  // namespace volda28

@@ -1,6 +1,7 @@
 #pragma once
 // After a generation: each voucher is confirmed at once when the ledger asks for it (always
-// in an unattended run), and a calling module gets VOLDA09 opened on each.
+// in an unattended run), and a calling module gets VOLDA09 opened on them: on the voucher, or
+// on the list of them when there are several.
 #include <vector>
 
 #include "generation/CarryForwardOutcome.h"
@@ -9,7 +10,7 @@
 
 namespace volda28 {
 
-// The vouchers in the order posted; each is confirmed, then shown, before the next.
+// The vouchers in the order posted; all are confirmed before VOLDA09 opens, once.
 void RunAfterStep(host::TurDECoder& decoder, Way way, const std::vector<PostedVoucher>& vouchers);
 
 }  // namespace volda28

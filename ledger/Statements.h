@@ -35,6 +35,7 @@ inline constexpr const char* kSelectVoucherSummaries =
     " from KJSNDA left join KJSNDB on NDB001 = NDA001 and NDB002 = NDA002 where 1 = 1";
 inline constexpr const char* kFilterType = " and NDA001 = :NDA001";
 inline constexpr const char* kFilterDates = " and NDA003 >= :FIRST and NDA003 <= :LAST";
+inline constexpr const char* kFilterNumbers = " and NDA002 >= :FROMNO and NDA002 <= :TONO";
 // NDA011 = 'T' marks a posted voucher; any other value, NULL included, is unposted.
 inline constexpr const char* kFilterUnposted = " and (NDA011 is null or NDA011 <> 'T')";
 inline constexpr const char* kGroupVoucherSummaries =

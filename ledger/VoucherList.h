@@ -1,5 +1,6 @@
 #pragma once
-// The vouchers of a ledger, one summary each, for `volhost vouchers`.
+// The vouchers of a ledger, one summary each, for `volhost vouchers` and for the list of the
+// vouchers that one generation posted.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct VoucherFilter {
   std::optional<Period> period;  // dated within it
   std::string type;              // empty: every type
   bool unpostedOnly = false;
+  std::string firstNumber;  // numbered from firstNumber to lastNumber; both empty: any number
+  std::string lastNumber;
 };
 
 struct VoucherSummary {
@@ -31,5 +34,9 @@ struct VoucherSummary {
 // The vouchers that pass `filter`, by type and number.
 VOLHOST_API std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway,
                                                      const VoucherFilter& filter);
+
+// The vouchers `type`-`numbers`, in the order given; raises HostError when one is missing.
+VOLHOST_API std::vector<VoucherSummary> ListVouchersNumbered(
+    host::Gateway& gateway, const std::string& type, const std::vector<std::string>& numbers);
 
 }  // namespace ledger

@@ -10,11 +10,14 @@
 #include "host/Errors.h"
 #include "host/ResultPacket.h"
 #include "ledger/Parameters.h"
+#include "ledger/VoucherList.h"
 #include "runtime/Confirmation.h"
 #include "runtime/FieldLayoutDialog.h"
 #include "runtime/MessageCatalog.h"
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Validations.h"
+#include "runtime/VoucherListText.h"
+#include "runtime/VoucherListWindow.h"
 #include "runtime/VoucherPrinter.h"
 #include "runtime/VoucherWindow.h"
 
@@ -127,15 +130,39 @@ std::string Session::OpenPartnerModule(const std::string& module, const host::Te
   }
   if (module == data::kShowVoucherModule) {
     RequireArgs(module, args, 2);
-    if (headless_) {
-      PrintVoucher(*gateway_, args[0], args[1], voucherOut_ ? *voucherOut_ : std::cout);
+    if (args.size() == 2) {
+      ShowVoucher(args[0], args[1]);
     } else {
-      VoucherWindow window(ReadVoucher(*gateway_, args[0], args[1]), QApplication::activeWindow());
-      window.exec();
+      ShowVoucherList(args[0], host::TextList(args.begin() + 1, args.end()));
     }
     return {};
   }
   throw host::HostError("Unknown partner module " + module);
+}
+
+void Session::ShowVoucher(const std::string& type, const std::string& number) {
+  if (headless_) {
+    PrintVoucher(*gateway_, type, number, voucherOut_ ? *voucherOut_ : std::cout);
+    return;
+  }
+  VoucherWindow window(ReadVoucher(*gateway_, type, number), QApplication::activeWindow());
+  window.exec();
+}
+
+void Session::ShowVoucherList(const std::string& type, const host::TextList& numbers) {
+  auto vouchers = ledger::ListVouchersNumbered(*gateway_, type, numbers);
+  if (headless_) {
+    PrintVoucherList(vouchers, voucherOut_ ? *voucherOut_ : std::cout);
+    return;
+  }
+  VoucherListWindow window(
+      std::move(vouchers),
+      [this](const ledger::VoucherKey& key, QWidget* parent) {
+        VoucherWindow voucher(ReadVoucher(*gateway_, key.type, key.number), parent);
+        voucher.exec();
+      },
+      QApplication::activeWindow());
+  window.exec();
 }
 
 void Session::PutDatas(const std::string& text, QWidget* first, QWidget*, QWidget*) {

@@ -100,6 +100,10 @@ class VOLHOST_API Session : public host::HostSession {
 
  private:
   std::string OpenPartnerModule(const std::string& module, const host::TextList& args);
+  // VOLDA09 on one voucher: its window, or headless its printout.
+  void ShowVoucher(const std::string& type, const std::string& number);
+  // VOLDA09 on several vouchers of one type: the list of them, in a window or printed.
+  void ShowVoucherList(const std::string& type, const host::TextList& numbers);
 
   std::unique_ptr<host::Gateway> gateway_;
   std::unique_ptr<host::TADOConnection> connection_;

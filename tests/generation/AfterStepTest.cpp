@@ -68,11 +68,11 @@ TEST_P(AfterStep, ConfirmsAndHandsOverAsTheRunAsks) {
     EXPECT_TRUE(decoder.confirmations.empty());
   }
   if (c.voucherMade && *c.parent) {
-    ASSERT_EQ(decoder.partners.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_EQ(decoder.partners[i].module, "VOLDA09");
-      EXPECT_EQ(decoder.partners[i].args, (host::TextList{"02", vouchers[i].number}));
-    }
+    // Once, on the list of both.
+    ASSERT_EQ(decoder.partners.size(), 1u);
+    EXPECT_EQ(decoder.partners[0].module, "VOLDA09");
+    EXPECT_EQ(decoder.partners[0].args,
+              (host::TextList{"02", vouchers[0].number, vouchers[1].number}));
   } else {
     EXPECT_TRUE(decoder.partners.empty());
   }
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         AfterStepCase{"UnattendedNoVoucher", "X", "T", "T", false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AfterStepOrder, UnattendedConfirmsEachVoucherBeforeOpeningIt) {
+TEST(AfterStepOrder, UnattendedConfirmsEveryVoucherBeforeOpeningThem) {
   testsupport::TestApp();
   struct Order : testsupport::FakeDecoder {
     void DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) override {
@@ -109,8 +109,14 @@ TEST(AfterStepOrder, UnattendedConfirmsEachVoucherBeforeOpeningIt) {
     std::vector<std::string> calls;
   } decoder;
   RunAfterStep(decoder, Way::kUnattended, {Voucher("N1", "20040131"), Voucher("N2", "20040131")});
-  EXPECT_EQ(decoder.calls,
-            (std::vector<std::string>{"DoConfirm", "VOLDA09", "DoConfirm", "VOLDA09"}));
+  EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "DoConfirm", "VOLDA09"}));
+  decoder.calls.clear();
+  decoder.partners.clear();
+  // One voucher: VOLDA09 on it alone, which shows it whole.
+  RunAfterStep(decoder, Way::kUnattended, {Voucher("N1", "20040131")});
+  EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "VOLDA09"}));
+  ASSERT_EQ(decoder.partners.size(), 1u);
+  EXPECT_EQ(decoder.partners[0].args.size(), 2u);
 }
 
 }  // namespace

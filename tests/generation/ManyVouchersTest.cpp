@@ -138,12 +138,12 @@ TEST_P(ManyVouchers, EachHoldsItsShareOfTheBalanceRowsInTheQueryOrder) {
   }
   EXPECT_EQ(posted.size(), balances.size());
 
-  // Each confirmed, then shown to the calling module.
+  // Each confirmed, then all listed to the calling module at once.
   EXPECT_EQ(Confirmed(), numbers);
-  std::vector<std::string> shown;
-  for (const auto& call : run.session().partnerCalls())
-    if (call.module == "VOLDA09") shown.push_back(call.args.at(1));
-  EXPECT_EQ(shown, numbers);
+  ASSERT_EQ(run.session().partnerCalls().size(), 1u);
+  const runtime::PartnerCall& shown = run.session().partnerCalls().front();
+  EXPECT_EQ(shown.module, "VOLDA09");
+  EXPECT_EQ(host::TextList(shown.args.begin() + 1, shown.args.end()), numbers);
 }
 
 // A fault in the third voucher (the last where there are only two) leaves the ledger as it

@@ -267,6 +267,30 @@ TEST_F(SessionTest, HeadlessVoucherModulePrintsTheVoucher) {
   EXPECT_EQ(session->partnerCalls()[0].args, (host::TextList{"01", "20041200000001"}));
 }
 
+// Several vouchers of one generation: one line each, in the order given, whatever other
+// vouchers lie between them; a number that is not there fails the printout as one voucher's
+// does.
+TEST_F(SessionTest, HeadlessVoucherModuleListsSeveralVouchers) {
+  Header("01", "20041200000001", "20041231", "F");
+  Header("01", "20041200000002", "20041231", "T");
+  Header("02", "20041200000002", "20041231", "F");
+  Header("01", "20041200000003", "20041231", "F");
+  Exec(
+      "insert into KJSNDB (NDB001, NDB002, NDB003, NDB006, NDB010) values"
+      " ('01', '20041200000003', '001', 1, 12.5), ('01', '20041200000003', '002', -1, 12.5)");
+  std::ostringstream out;
+  session->SetVoucherOutput(&out);
+  EXPECT_EQ(session->OpenPartner("VOLDA09", {"01", "20041200000003", "20041200000001"}), "");
+  EXPECT_EQ(
+      out.str(),
+      "VOUCHER            DATE                 DEBIT          CREDIT  POSTED  MAKER     LINES\n"
+      "01-20041200000003  20041231             12.50           12.50  F                     2\n"
+      "01-20041200000001  20041231              0.00            0.00  F                     0\n"
+      "2 vouchers\n");
+  EXPECT_THROW(session->OpenPartner("VOLDA09", {"01", "20041200000001", "20041200000009"}),
+               host::HostError);
+}
+
 TEST_F(SessionTest, GridGetsTheHostColours) {
   host::TurDBGrid grid;
   session->SetGrid(&grid);

@@ -11,6 +11,7 @@
 
 #include "SessionFixture.h"
 #include "host/Errors.h"
+#include "runtime/VoucherListWindow.h"
 #include "runtime/VoucherPage.h"
 #include "runtime/VoucherWindow.h"
 
@@ -191,6 +192,49 @@ TEST_F(VoucherWindowTest, WindowSessionOpensTheVoucherWindowForVolda09) {
   });
   EXPECT_EQ(windows.OpenPartner("VOLDA09", {kType, kNumber}), "");
   EXPECT_EQ(shown, "01-20041200000003");
+}
+
+// Several vouchers: VOLDA09 lists them, a row each with its totals, and 查看 opens the one
+// chosen in its own window over the list.
+TEST_F(VoucherWindowTest, WindowSessionListsSeveralVouchersAndOpensTheChosenOne) {
+  Exec(
+      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA009, NDA011) values"
+      " ('01', '20041200000004', '20041231', 'admin', 'F')");
+  Line("001", "6001", -1, "RMB", 1, 0.125, 0.125, 0, 0, "", "20041200000004");
+  runtime::Session windows(sqldb::OpenSqliteGateway(path),
+                           std::make_unique<runtime::RecordingMessageSink>(), false);
+  std::vector<std::string> rows;
+  std::string totals, opened;
+  QTimer::singleShot(0, [&]() {
+    auto* list = qobject_cast<runtime::VoucherListWindow*>(QApplication::activeModalWidget());
+    if (list == nullptr) {
+      if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+      return;
+    }
+    const QTableWidget& table = *list->List();
+    for (int row = 0; row < table.rowCount(); ++row) {
+      std::string cells;
+      for (int column = 0; column < table.columnCount(); ++column)
+        cells += Text(table, row, column) + "|";
+      rows.push_back(cells);
+    }
+    totals = list->Totals()->text().toStdString();
+    QTimer::singleShot(0, [&]() {
+      if (auto* window = qobject_cast<runtime::VoucherWindow*>(QApplication::activeModalWidget())) {
+        opened = window->Voucher().number;
+        window->CloseButton()->click();
+      }
+    });
+    list->List()->selectRow(1);
+    list->OpenButton()->click();
+    list->CloseButton()->click();
+  });
+  EXPECT_EQ(windows.OpenPartner("VOLDA09", {kType, kNumber, "20041200000004"}), "");
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"01-20041200000003|20041231|7327.50|7327.50|已记账|admin|3|",
+                                      "01-20041200000004|20041231|0.00|0.125|未记账|admin|1|"}));
+  EXPECT_EQ(totals, "合计  借方 7327.50  贷方 7327.625  分录 4 行");
+  EXPECT_EQ(opened, "20041200000004");
 }
 
 }  // namespace

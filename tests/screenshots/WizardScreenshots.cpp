@@ -16,12 +16,14 @@
 
 #include "data/Names.h"
 #include "host/Errors.h"
+#include "ledger/VoucherList.h"
 #include "plugin/FrmVOLda28.h"
 #include "runtime/Localization.h"
 #include "runtime/MessageBoxes.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Session.h"
+#include "runtime/VoucherListWindow.h"
 #include "runtime/VoucherWindow.h"
 #include "sql/SqliteGateway.h"
 #include "support/QtApp.h"
@@ -144,6 +146,12 @@ TEST_F(WizardScreenshots, VoucherWindowMessagesAndCalendar) {
     window.resize(kWorkstationScreen);
     window.Lines()->scrollToBottom();  // the totals row
     Save(window, "voucher-window.png");
+  }
+  {
+    // VOLDA09 on several vouchers, here those of the demo company.
+    runtime::VoucherListWindow list(ledger::ListVouchers(session_->gateway(), {}), {});
+    list.show();
+    Save(list, "voucher-list-window.png");
   }
   {
     std::unique_ptr<QMessageBox> box(

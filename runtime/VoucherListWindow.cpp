@@ -1,0 +1,120 @@
+#include "runtime/VoucherListWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "runtime/MessageBoxes.h"
+#include "runtime/VoucherListText.h"
+
+namespace runtime {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString Money(host::Decimal value) { return Q(ListedAmount(value)); }
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+}  // namespace
+
+VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> vouchers, OpenVoucher open,
+                                     QWidget* parent)
+    : QDialog(parent), vouchers_(std::move(vouchers)), openVoucher_(std::move(open)) {
+  setWindowTitle(QStringLiteral("凭证列表"));
+  auto* caption = new QLabel(QStringLiteral("本次生成 %1 张凭证").arg(vouchers_.size()), this);
+
+  const QStringList titles = {QStringLiteral("凭证"),     QStringLiteral("日期"),
+                              QStringLiteral("借方合计"), QStringLiteral("贷方合计"),
+                              QStringLiteral("记账"),     QStringLiteral("制单"),
+                              QStringLiteral("行数")};
+  list_ = new QTableWidget(static_cast<int>(vouchers_.size()), titles.size(), this);
+  list_->setObjectName(QStringLiteral("VoucherList"));
+  list_->setHorizontalHeaderLabels(titles);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setTabKeyNavigation(false);
+  list_->setWordWrap(false);
+  list_->verticalHeader()->hide();
+  list_->horizontalHeader()->setSectionsClickable(false);
+  const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
+  host::Decimal debits, credits;
+  int lines = 0;
+  for (int row = 0; row < list_->rowCount(); ++row) {
+    const ledger::VoucherSummary& v = vouchers_[static_cast<std::size_t>(row)];
+    list_->setItem(row, 0, Cell(Q(v.key.ToString()), left));
+    list_->setItem(row, 1, Cell(Q(v.date), left));
+    list_->setItem(row, 2, Cell(Money(v.debit), right));
+    list_->setItem(row, 3, Cell(Money(v.credit), right));
+    list_->setItem(row, 4,
+                   Cell(v.posted ? QStringLiteral("已记账") : QStringLiteral("未记账"), left));
+    list_->setItem(row, 5, Cell(Q(v.maker), left));
+    list_->setItem(row, 6, Cell(QString::number(v.lines), right));
+    debits += v.debit;
+    credits += v.credit;
+    lines += v.lines;
+  }
+  list_->resizeColumnsToContents();
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->setColumnWidth(column, list_->columnWidth(column) + 16);
+  if (list_->rowCount() > 0) list_->selectRow(0);
+
+  totals_ = new QLabel(QStringLiteral("合计  借方 %1  贷方 %2  分录 %3 行")
+                           .arg(Money(debits), Money(credits), QString::number(lines)),
+                       this);
+  totals_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  open_ = new QPushButton(QStringLiteral("查看"), this);
+  close_ = new QPushButton(QStringLiteral("关闭"), this);
+  open_->setToolTip(QStringLiteral("打开选中的凭证 (Enter)"));
+  close_->setToolTip(QStringLiteral("关闭 (Esc)"));
+  open_->setDefault(true);
+  close_->setAutoDefault(false);
+  connect(open_, &QPushButton::clicked, this, &VoucherListWindow::OpenCurrent);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(list_, &QTableWidget::cellActivated, this, [this](int, int) { OpenCurrent(); });
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(totals_);
+  buttons->addStretch(1);
+  buttons->addWidget(open_);
+  buttons->addWidget(close_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(caption);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+
+  // As wide as the columns, as high as about fifteen rows, within the screen.
+  int width = list_->frameWidth() * 2 + list_->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < list_->columnCount(); ++column) width += list_->columnWidth(column);
+  width = std::max(width, buttons->sizeHint().width());
+  const int height = sizeHint().height() + list_->verticalHeader()->defaultSectionSize() * 12;
+  QSize size(width + layout->contentsMargins().left() + layout->contentsMargins().right(), height);
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize());
+  resize(size);
+  list_->setFocus();
+}
+
+void VoucherListWindow::OpenCurrent() {
+  const int row = list_->currentRow();
+  if (row < 0 || row >= static_cast<int>(vouchers_.size()) || !openVoucher_) return;
+  try {
+    openVoucher_(vouchers_[static_cast<std::size_t>(row)].key, this);
+  } catch (const std::exception& error) {
+    ShowErrorBox(DescribeError(error), this);
+  }
+}
+
+}  // namespace runtime
