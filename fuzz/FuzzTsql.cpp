@@ -49,9 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (translation.parameterTargets.size() != translation.parameterCount) __builtin_trap();
     sqldb::TokenizeTsql(translation.sql);
     if (target == SqlTarget::Sqlite) {
-      // Planned to sort once: still one text, its placeholders where they were.
-      if (auto planned = sqldb::PlanGroupedOrder(translation.sql, Ledger)) {
-        if (Placeholders(*planned) != Placeholders(translation.sql)) __builtin_trap();
+      // Planned to sort once, by the columns or by one key of them: still one text, its
+      // placeholders where they were.
+      const sqldb::CollationLookup binary = [](const std::string& table,
+                                               const std::string& column) {
+        return Ledger(table, column) ? std::optional<std::string>("BINARY") : std::nullopt;
+      };
+      for (const sqldb::CollationLookup& collation : {sqldb::CollationLookup{}, binary}) {
+        if (auto planned = sqldb::PlanGroupedOrder(translation.sql, Ledger, collation)) {
+          if (Placeholders(*planned) != Placeholders(translation.sql)) __builtin_trap();
+        }
       }
     }
   } catch (const host::HostError&) {

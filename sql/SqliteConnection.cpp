@@ -11,6 +11,7 @@
 #include "host/LockWait.h"
 #include "sql/ColumnType.h"
 #include "sql/ExactSum.h"
+#include "sql/GroupKey.h"
 #include "sql/ServerTime.h"
 #include "sql/SqliteErrors.h"
 #include "sql/SqliteGroupedOrder.h"
@@ -36,6 +37,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions&
     sqlite3_busy_handler(db_, &SqliteConnection::WaitWhileBusy, this);
     RegisterExactSum(db_);
     RegisterServerTime(db_);
+    RegisterGroupKey(db_);
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -88,8 +90,14 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
     if (auto planned = PlanGroupedRange(statement.sql, facts)) statement.sql = *planned;
   }
   if (statement.kind == StatementKind::Select && options_.planGroupedOrders) {
-    // Grouped and then ordered by some of the grouping columns: one sort instead of two.
-    if (auto planned = PlanGroupedOrder(statement.sql, lookup)) statement.sql = *planned;
+    // Grouped and then ordered by some of the grouping columns: one sort instead of two, of
+    // one key when the columns compare byte by byte in the UTF-8 that the key is made of.
+    CollationLookup collation;
+    if (options_.groupByOneKey && textsAreUtf8())
+      collation = [this](const std::string& table, const std::string& column) {
+        return collationOf(table, column);
+      };
+    if (auto planned = PlanGroupedOrder(statement.sql, lookup, collation)) statement.sql = *planned;
   }
   for (const ColumnRef& target : statement.parameterTargets) {
     std::optional<ColumnTarget> resolved;
@@ -161,6 +169,31 @@ bool SqliteConnection::uniqueKey(const std::string& table, const std::string& co
     found = uniqueKeys_.emplace(key, std::move(columns)).first;
   }
   return found->second.count(Upper(column)) > 0;
+}
+
+std::optional<std::string> SqliteConnection::collationOf(const std::string& table,
+                                                         const std::string& column) {
+  const bool temporary = !table.empty() && table[0] == '#';
+  const char* collation = nullptr;
+  if (sqlite3_table_column_metadata(db_, temporary ? "temp" : "main", table.c_str(), column.c_str(),
+                                    nullptr, &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      collation == nullptr)
+    return std::nullopt;
+  return std::string(collation);
+}
+
+bool SqliteConnection::textsAreUtf8() {
+  if (!utf8_) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "pragma encoding";
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
+    rc = sqlite3_step(stmt);
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    utf8_ = rc == SQLITE_ROW && name != nullptr && std::string(name) == "UTF-8";
+    sqlite3_finalize(stmt);
+  }
+  return *utf8_;
 }
 
 void SqliteConnection::schemaChanged() {

@@ -62,6 +62,8 @@ class SqliteConnection {
   // True when `column` alone is a unique key of `table` (main schema): its one-column primary
   // key or a unique index on it alone.
   bool uniqueKey(const std::string& table, const std::string& column);
+  // The collation of `column` in `table` ("BINARY"); nullopt when there is no such column.
+  std::optional<std::string> collationOf(const std::string& table, const std::string& column);
 
   // Forgets what depends on the schema, after a statement that changed it.
   void schemaChanged();
@@ -83,6 +85,7 @@ class SqliteConnection {
 
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
+  bool textsAreUtf8();
 
   sqlite3* db_ = nullptr;
   SqliteOptions options_;
@@ -98,6 +101,7 @@ class SqliteConnection {
   std::pair<const std::string, PreparedStatement>* lastStatement_ = nullptr;  // found last
   std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
   std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
+  std::optional<bool> utf8_;                                 // the database's texts are UTF-8
 };
 
 // Gives a statement back to its connection when it goes out of scope.

@@ -26,6 +26,9 @@ struct SqliteOptions {
   // Give a grouped SELECT ordered by grouping columns the form that SQLite sorts once
   // (SqliteGroupedOrder.h). The rows are the same either way, in an order the text allows.
   bool planGroupedOrders = true;
+  // ... and with the grouping columns as one key where they compare byte by byte
+  // (sql/GroupKey.h); the same groups in the same order.
+  bool groupByOneKey = true;
 };
 
 class SqliteConnection;

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "sql/GroupKey.h"
 #include "sql/TsqlTokenizer.h"
 
 namespace sqldb {
@@ -33,8 +34,8 @@ struct Term {
 
 class Planner {
  public:
-  Planner(const std::string& sql, const SchemaLookup& schema)
-      : source_(sql), tokens_(TokenizeTsql(sql)), schema_(schema) {}
+  Planner(const std::string& sql, const SchemaLookup& schema, const CollationLookup& collation)
+      : source_(sql), tokens_(TokenizeTsql(sql)), schema_(schema), collation_(collation) {}
 
   std::optional<std::string> Run() {
     if (!FindClauses() || !ReadFrom() || !ReadGroupBy() || !ReadOrderBy() || SortedOnce() ||
@@ -219,12 +220,48 @@ class Planner {
     return false;
   }
 
-  std::string Planned() const {
-    // The grouping columns after the ORDER BY's, but those that WHERE fixes: every row has the
-    // same value in them, so they neither split a group nor order the groups.
+  // The grouping columns after the ORDER BY's, but those that WHERE fixes: every row has the
+  // same value in them, so they neither split a group nor order the groups.
+  std::vector<Term> Rest() const {
     std::vector<Term> rest;
     for (const Term& term : group_terms_)
       if (!Has(order_terms_, term.column) && !Fixed(term)) rest.push_back(term);
+    return rest;
+  }
+
+  // The text before the GROUP BY's terms, and that from its end to the ORDER BY's.
+  std::string Before() const { return source_.substr(0, tokens_[*group_ + 2].offset); }
+  std::string Between() const {
+    const Token& lastGroup = tokens_[(having_ ? *having_ : *order_) - 1];
+    const std::size_t afterGroup = lastGroup.offset + lastGroup.text.size();
+    return source_.substr(afterGroup, tokens_[*order_ + 2].offset - afterGroup);
+  }
+
+  bool ComparesBinary(const Term& term) const {
+    if (!collation_) return false;
+    const auto name = collation_(table_, tokens_[term.last].value);
+    return name && Upper(*name) == "BINARY";
+  }
+
+  // GROUP BY and ORDER BY one key of the columns, or nullopt when one of them may compare
+  // otherwise than byte by byte.
+  std::optional<std::string> PlannedKey() const {
+    std::vector<Term> terms = order_terms_;
+    for (const Term& term : Rest()) terms.push_back(term);
+    std::string directions, columns;
+    for (const Term& term : terms) {
+      if (!ComparesBinary(term)) return std::nullopt;
+      directions += term.descending ? 'd' : 'a';
+      columns += ", " + qualifier_ + "." + tokens_[term.last].text;
+    }
+    const std::string key =
+        std::string(kGroupKeyFunction) + "('" + directions + "'" + columns + ")";
+    return Before() + key + Between() + key;
+  }
+
+  std::string Planned() const {
+    if (auto keyed = PlannedKey()) return *keyed;
+    const std::vector<Term> rest = Rest();
     std::string grouping;
     auto add = [&grouping](const std::string& text) {
       if (!grouping.empty()) grouping += ",";
@@ -247,6 +284,7 @@ class Planner {
   std::string source_;
   std::vector<Token> tokens_;
   const SchemaLookup& schema_;
+  const CollationLookup& collation_;
   std::optional<std::size_t> from_, where_, group_, having_, order_;
   std::string table_, qualifier_;
   std::vector<Term> group_terms_, order_terms_;
@@ -255,8 +293,9 @@ class Planner {
 
 }  // namespace
 
-std::optional<std::string> PlanGroupedOrder(const std::string& sqlite, const SchemaLookup& schema) {
-  return Planner(sqlite, schema).Run();
+std::optional<std::string> PlanGroupedOrder(const std::string& sqlite, const SchemaLookup& schema,
+                                            const CollationLookup& collation) {
+  return Planner(sqlite, schema, collation).Run();
 }
 
 }  // namespace sqldb

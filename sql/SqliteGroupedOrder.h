@@ -19,6 +19,13 @@
 // Rows that the ORDER BY leaves tied come out ordered by the other grouping columns in the
 // order they are written, which is also the order in which SQLite returns the ties of the
 // text as written; any order of ties is one that the text allows.
+//
+// Given the columns' collations, and when every grouping column left compares BINARY, the
+// grouping and the order are one key instead (sql/GroupKey.h): GROUP BY vgroupkey('da…',
+// T.c1, …) and ORDER BY the same key, its directions those of the ORDER BY and then ascending.
+// The groups and their order are the same; the grouping columns become plain columns of the
+// result, whose value in every row of a group is the same.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,11 +34,16 @@
 
 namespace sqldb {
 
+// The collation of `column` in `table` ("BINARY"), or nullopt when it is not known.
+using CollationLookup =
+    std::function<std::optional<std::string>(const std::string& table, const std::string& column)>;
+
 // The equivalent text for `sqlite`, a translated SELECT; nullopt when it is not a grouped
 // SELECT of one table with an ORDER BY of plain grouping columns, or when SQLite already sorts
-// it once. `schema` tells the table's columns from result names. Placeholders keep their
-// places.
+// it once. `schema` tells the table's columns from result names; with `collation`, the
+// grouping may become one key. Placeholders keep their places.
 VOLHOST_API std::optional<std::string> PlanGroupedOrder(const std::string& sqlite,
-                                                        const SchemaLookup& schema);
+                                                        const SchemaLookup& schema,
+                                                        const CollationLookup& collation = {});
 
 }  // namespace sqldb

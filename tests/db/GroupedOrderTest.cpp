@@ -72,6 +72,25 @@ TEST(GroupedOrderText, PlansOnlyWhatItCanSortOnce) {
   }
 }
 
+// Columns A to E compare BINARY but for E, which compares NOCASE.
+std::optional<std::string> CollationOfT(const std::string& table, const std::string& column) {
+  if (!SchemaOfT(table, column)) return std::nullopt;
+  return std::string(column == "E" ? "NOCASE" : "BINARY");
+}
+
+TEST(GroupedOrderText, OneKeyWhereEveryGroupingColumnComparesBinary) {
+  EXPECT_EQ(sqldb::PlanGroupedOrder(
+                "select A, B, sum(D) from T where C = ? group by A, B, C having count(*) > 1"
+                " order by B desc",
+                SchemaOfT, CollationOfT),
+            "select A, B, sum(D) from T where C = ? group by vgroupkey('da', T.B, T.A) having "
+            "count(*) > 1 order by vgroupkey('da', T.B, T.A)");
+  // E may hold 'x' and 'X' in one group: the columns stay as they are.
+  EXPECT_EQ(sqldb::PlanGroupedOrder("select A, E from T group by A, E order by E", SchemaOfT,
+                                    CollationOfT),
+            "select A, E from T group by E,A order by E, T.A");
+}
+
 // Voucher lines of two vouchers, written with literals as another tool would: lines of one
 // account and direction that differ in a code, a rate, NULL codes and equal groups.
 class GroupedOrder : public LedgerTest {
@@ -117,32 +136,44 @@ const char* const kSelects[] = {
     "NDB011 desc",
 };
 
+// Planned with one key (the default) and with the columns reordered.
 TEST_F(GroupedOrder, SameRowsInTheSameOrderAsTheTranslation) {
   sqldb::SqliteOptions asTranslated;
   asTranslated.planGroupedOrders = false;
+  sqldb::SqliteOptions reordered;
+  reordered.groupByOneKey = false;
   auto plain = sqldb::OpenSqliteGateway(path_, asTranslated);
-  auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*db_);
-  for (const char* select : kSelects) {
-    SCOPED_TRACE(select);
-    const std::string text(select);
-    host::ParamRow params{std::string("01")};
-    if (text.find(":NDB002") != std::string::npos)
-      params.emplace_back(std::string("20041200000002"));
-    EXPECT_NE(sqlite.sqliteText(text), dynamic_cast<sqldb::SqliteGateway&>(*plain).sqliteText(text))
-        << "planned";
-    const auto planned = RowTexts(*db_->query(text, params));
-    EXPECT_GT(planned.size(), 10u);
-    EXPECT_EQ(planned, RowTexts(*plain->query(text, params)));
+  auto columns = sqldb::OpenSqliteGateway(path_, reordered);
+  for (host::Gateway* planner : {db_.get(), columns.get()}) {
+    auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*planner);
+    for (const char* select : kSelects) {
+      SCOPED_TRACE(select);
+      const std::string text(select);
+      host::ParamRow params{std::string("01")};
+      if (text.find(":NDB002") != std::string::npos)
+        params.emplace_back(std::string("20041200000002"));
+      EXPECT_NE(sqlite.sqliteText(text),
+                dynamic_cast<sqldb::SqliteGateway&>(*plain).sqliteText(text))
+          << "planned";
+      const auto planned = RowTexts(*planner->query(text, params));
+      EXPECT_GT(planned.size(), 10u);
+      EXPECT_EQ(planned, RowTexts(*plain->query(text, params)));
+    }
   }
+  EXPECT_NE(dynamic_cast<sqldb::SqliteGateway&>(*db_).sqliteText(kSelects[0]),
+            dynamic_cast<sqldb::SqliteGateway&>(*columns).sqliteText(kSelects[0]));
 }
 
 TEST_F(GroupedOrder, TheReadBackOfTheWorkingLinesIsPlanned) {
   db_->execute(data::kCreateWorkTable);
   auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*db_);
   const std::string planned = sqlite.sqliteText(data::kSelectWorkLines);
-  EXPECT_NE(planned.find("group by NDB006,NDB005,"), std::string::npos) << planned;
+  const std::string key =
+      "vgroupkey('daaaaaaaaaaa', \"#TMPNDB\".NDB006, \"#TMPNDB\".NDB005, \"#TMPNDB\".NDB007,";
+  EXPECT_NE(planned.find("group by " + key), std::string::npos) << planned;
+  EXPECT_NE(planned.find("order by " + key), std::string::npos) << planned;
   // Type and number are bound: they are no longer compared.
-  EXPECT_NE(planned.find("NDB014,NDB015 order by"), std::string::npos) << planned;
+  EXPECT_NE(planned.find("\"#TMPNDB\".NDB014, \"#TMPNDB\".NDB015)"), std::string::npos) << planned;
   EXPECT_EQ(planned.find("\"#TMPNDB\".NDB001"), std::string::npos) << planned;
 }
 
