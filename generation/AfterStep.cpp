@@ -1,7 +1,11 @@
 #include "generation/AfterStep.h"
 
+#include <optional>
+
 #include "data/Names.h"
+#include "host/Connection.h"
 #include "host/Helpers.h"
+#include "host/Transaction.h"
 
 namespace volda28 {
 
@@ -17,12 +21,17 @@ void RunAfterStep(host::TurDECoder& decoder, Way way, const std::vector<PostedVo
       unattended || (host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce)) &&
                      host::IsFlagSet(decoder.GetInfo(data::kNodeLedger, data::kConfirmAtOnce2)));
   if (confirm) {
+    // The confirmations of several vouchers are stored together: all or none, and one commit
+    // (one sync of the ledger) instead of one a voucher.
+    std::optional<host::Transaction> together;
+    if (vouchers.size() > 1) together.emplace(decoder.Connection().gateway());
     for (const PostedVoucher& voucher : vouchers) {
       decoder.DoConfirm(
           true,
           {voucher.date, decoder.GetInfo(data::kNodeUser, data::kUserId), data::kConfirmModule, ""},
           {voucher.type, voucher.number});
     }
+    if (together) together->Commit();
   }
   if (!unattended) return;
   // VOLDA09 shows one voucher whole; several, it lists (a row each, opened from the list):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generation/AfterStep.h"
+#include "host/Errors.h"
 #include "support/FakeDecoder.h"
 #include "support/QtApp.h"
 
@@ -117,6 +118,35 @@ TEST(AfterStepOrder, UnattendedConfirmsEveryVoucherBeforeOpeningThem) {
   EXPECT_EQ(decoder.calls, (std::vector<std::string>{"DoConfirm", "VOLDA09"}));
   ASSERT_EQ(decoder.partners.size(), 1u);
   EXPECT_EQ(decoder.partners[0].args.size(), 2u);
+}
+
+// The confirmations of several vouchers are one transaction: a failure at the second leaves
+// the first unconfirmed too, and VOLDA09 is not opened. One voucher's confirmation is its own.
+TEST(AfterStepConfirmations, SeveralAreConfirmedTogetherOrNotAtAll) {
+  testsupport::TestApp();
+  struct FailingSecond : testsupport::FakeDecoder {
+    void DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) override {
+      if (++confirmations_ == 2) throw host::DbError("disk I/O error", "HY000");
+      FakeDecoder::DoConfirm(flag, values, keys);
+    }
+    int confirmations_ = 0;
+  } decoder;
+  EXPECT_THROW(RunAfterStep(decoder, Way::kUnattended,
+                            {Voucher("N1", "20040131"), Voucher("N2", "20040131")}),
+               host::DbError);
+  EXPECT_EQ(decoder.gateway.begins, 1);
+  EXPECT_EQ(decoder.gateway.commits, 0);
+  EXPECT_EQ(decoder.gateway.rollbacks, 1);
+  EXPECT_TRUE(decoder.partners.empty());
+
+  testsupport::FakeDecoder one;
+  RunAfterStep(one, Way::kUnattended, {Voucher("N1", "20040131")});
+  EXPECT_EQ(one.gateway.begins, 0) << "a confirmation alone is its own transaction";
+  testsupport::FakeDecoder two;
+  RunAfterStep(two, Way::kUnattended, {Voucher("N1", "20040131"), Voucher("N2", "20040131")});
+  EXPECT_EQ(two.gateway.begins, 1);
+  EXPECT_EQ(two.gateway.commits, 1);
+  EXPECT_EQ(two.confirmations.size(), 2u);
 }
 
 }  // namespace
