@@ -35,11 +35,19 @@ inline constexpr const char* kSelectVoucherSummaries =
     " from KJSNDA left join KJSNDB on NDB001 = NDA001 and NDB002 = NDA002 where 1 = 1";
 inline constexpr const char* kFilterType = " and NDA001 = :NDA001";
 inline constexpr const char* kFilterDates = " and NDA003 >= :FIRST and NDA003 <= :LAST";
-inline constexpr const char* kFilterNumbers = " and NDA002 >= :FROMNO and NDA002 <= :TONO";
 // NDA011 = 'T' marks a posted voucher; any other value, NULL included, is unposted.
 inline constexpr const char* kFilterUnposted = " and (NDA011 is null or NDA011 <> 'T')";
 inline constexpr const char* kGroupVoucherSummaries =
     " group by NDA001, NDA002, NDA003, NDA009, NDA011 order by NDA001, NDA002";
+
+// The vouchers of one type numbered within a range, with the totals of their headers, and the
+// count of their lines (from the primary key alone).
+inline constexpr const char* kSelectHeadersNumbered =
+    "select NDA002, NDA003, NDA007, NDA008, NDA009, NDA011 from KJSNDA"
+    " where NDA001 = :NDA001 and NDA002 >= :FROMNO and NDA002 <= :TONO";
+inline constexpr const char* kCountLinesNumbered =
+    "select NDB002, count(*) AS LINES from KJSNDB"
+    " where NDB001 = :NDB001 and NDB002 >= :FROMNO and NDB002 <= :TONO group by NDB002";
 
 // The unposted vouchers dated within a range, in date order.
 inline constexpr const char* kSelectUnpostedInRange =

@@ -21,11 +21,6 @@ std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway, const VoucherFi
     values.push_back(filter.period->first);
     values.push_back(filter.period->last);
   }
-  if (!filter.firstNumber.empty() || !filter.lastNumber.empty()) {
-    select += sql::kFilterNumbers;
-    values.push_back(filter.firstNumber);
-    values.push_back(filter.lastNumber);
-  }
   if (filter.unpostedOnly) select += sql::kFilterUnposted;
   select += sql::kGroupVoucherSummaries;
 
@@ -48,15 +43,25 @@ std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway, const VoucherFi
 std::vector<VoucherSummary> ListVouchersNumbered(host::Gateway& gateway, const std::string& type,
                                                  const std::vector<std::string>& numbers) {
   if (numbers.empty()) return {};
-  // One query over the range that holds them all: a generation's numbers follow one another.
-  VoucherFilter filter;
-  filter.type = type;
-  filter.firstNumber = *std::min_element(numbers.begin(), numbers.end());
-  filter.lastNumber = *std::max_element(numbers.begin(), numbers.end());
+  // One range that holds them all: a generation's numbers follow one another.
+  const host::ParamRow range{type, *std::min_element(numbers.begin(), numbers.end()),
+                             *std::max_element(numbers.begin(), numbers.end())};
   std::map<std::string, VoucherSummary> found;
-  for (VoucherSummary& v : ListVouchers(gateway, filter)) {
-    std::string number = v.key.number;
-    found.emplace(std::move(number), std::move(v));
+  Rows headers(gateway.query(sql::kSelectHeadersNumbered, range));
+  while (headers.Next()) {
+    VoucherSummary v;
+    v.key = {type, headers.Text("NDA002")};
+    v.date = headers.Text("NDA003");
+    v.debit = headers.Money("NDA007").value_or(0);
+    v.credit = headers.Money("NDA008").value_or(0);
+    v.posted = headers.Text("NDA011") == "T";
+    v.maker = headers.Text("NDA009");
+    found.emplace(v.key.number, std::move(v));
+  }
+  Rows counts(gateway.query(sql::kCountLinesNumbered, range));
+  while (counts.Next()) {
+    const auto it = found.find(counts.Text("NDB002"));
+    if (it != found.end()) it->second.lines = static_cast<int>(counts.Integer("LINES"));
   }
   std::vector<VoucherSummary> listed;
   listed.reserve(numbers.size());

@@ -17,8 +17,6 @@ struct VoucherFilter {
   std::optional<Period> period;  // dated within it
   std::string type;              // empty: every type
   bool unpostedOnly = false;
-  std::string firstNumber;  // numbered from firstNumber to lastNumber; both empty: any number
-  std::string lastNumber;
 };
 
 struct VoucherSummary {
@@ -35,7 +33,9 @@ struct VoucherSummary {
 VOLHOST_API std::vector<VoucherSummary> ListVouchers(host::Gateway& gateway,
                                                      const VoucherFilter& filter);
 
-// The vouchers `type`-`numbers`, in the order given; raises HostError when one is missing.
+// The vouchers `type`-`numbers`, in the order given, with the totals of their headers (as the
+// printout of a voucher heads it; a generation writes them as the sums of the lines); raises
+// HostError when one is missing.
 VOLHOST_API std::vector<VoucherSummary> ListVouchersNumbered(
     host::Gateway& gateway, const std::string& type, const std::vector<std::string>& numbers);
 

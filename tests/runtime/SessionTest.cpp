@@ -267,9 +267,9 @@ TEST_F(SessionTest, HeadlessVoucherModulePrintsTheVoucher) {
   EXPECT_EQ(session->partnerCalls()[0].args, (host::TextList{"01", "20041200000001"}));
 }
 
-// Several vouchers of one generation: one line each, in the order given, whatever other
-// vouchers lie between them; a number that is not there fails the printout as one voucher's
-// does.
+// Several vouchers of one generation: one line each with the totals of its header and the
+// count of its lines, in the order given, whatever other vouchers lie between them; a number
+// that is not there fails the printout as one voucher's does.
 TEST_F(SessionTest, HeadlessVoucherModuleListsSeveralVouchers) {
   Header("01", "20041200000001", "20041231", "F");
   Header("01", "20041200000002", "20041231", "T");
@@ -278,6 +278,7 @@ TEST_F(SessionTest, HeadlessVoucherModuleListsSeveralVouchers) {
   Exec(
       "insert into KJSNDB (NDB001, NDB002, NDB003, NDB006, NDB010) values"
       " ('01', '20041200000003', '001', 1, 12.5), ('01', '20041200000003', '002', -1, 12.5)");
+  Exec("update KJSNDA set NDA007 = 12.5, NDA008 = 12.5 where NDA002 = '20041200000003'");
   std::ostringstream out;
   session->SetVoucherOutput(&out);
   EXPECT_EQ(session->OpenPartner("VOLDA09", {"01", "20041200000003", "20041200000001"}), "");

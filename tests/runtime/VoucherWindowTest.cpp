@@ -198,8 +198,8 @@ TEST_F(VoucherWindowTest, WindowSessionOpensTheVoucherWindowForVolda09) {
 // chosen in its own window over the list.
 TEST_F(VoucherWindowTest, WindowSessionListsSeveralVouchersAndOpensTheChosenOne) {
   Exec(
-      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA009, NDA011) values"
-      " ('01', '20041200000004', '20041231', 'admin', 'F')");
+      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA007, NDA008, NDA009, NDA011) values"
+      " ('01', '20041200000004', '20041231', 0, 0.125, 'admin', 'F')");
   Line("001", "6001", -1, "RMB", 1, 0.125, 0.125, 0, 0, "", "20041200000004");
   runtime::Session windows(sqldb::OpenSqliteGateway(path),
                            std::make_unique<runtime::RecordingMessageSink>(), false);
