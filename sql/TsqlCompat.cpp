@@ -111,6 +111,7 @@ class Translator {
     if (result_.kind == StatementKind::Insert) ReadInsertTargets();
     if (result_.kind == StatementKind::Update) ReadUpdateTargets();
     result_.sql = sqlite_ ? Assemble() : ReplacePlaceholders();
+    if (sqlite_ && clusteredKey_) result_.sql += " WITHOUT ROWID";
     return result_;
   }
 
@@ -354,7 +355,13 @@ class Translator {
       return;
     }
     if ((word == "CLUSTERED" || word == "NONCLUSTERED") && result_.kind == StatementKind::Create) {
-      out_[i].clear();  // SQLite has one kind of key; the storage order does not matter here.
+      // A table stored in the order of its primary key is, in SQLite, one without a rowid: one
+      // b-tree holds the rows and the key, instead of a table and an index beside it.
+      if (word == "CLUSTERED" && i >= 2 && tokens_[i - 1].isWord("KEY") &&
+          tokens_[i - 2].isWord("PRIMARY") && tokens_.size() > 1 && tokens_[1].isWord("TABLE") &&
+          tokens_.back().isOp(")"))
+        clusteredKey_ = true;
+      out_[i].clear();
       return;
     }
     if (word == "CONVERT" && RewriteDefaultNow(i)) return;
@@ -615,6 +622,7 @@ class Translator {
   std::vector<std::string> after_;  // text put after a token
   std::vector<int> ordinal_;        // each placeholder's position, -1 for other tokens
   std::size_t skipUntil_ = 0;       // tokens before this one are already rewritten
+  bool clusteredKey_ = false;       // CREATE TABLE with a clustered primary key
   std::vector<std::string> tables_;
   std::map<std::string, std::string> aliases_;  // upper-case alias -> table
   Translation result_;

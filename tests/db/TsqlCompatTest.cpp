@@ -48,9 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "update T set T1 = ? where T2 = ? and T1 <> ':A'"},
         TranslateCase{"select T1 -- why\r\nfrom /* a /* b */ c */ T", "select T1 from T"},
         TranslateCase{"select N'it''s'", "select 'it''s'"},
-        // The working table is this connection's temporary table.
+        // The working table is this connection's temporary table; stored in the order of its
+        // primary key, it has no rowid.
         TranslateCase{
             "CREATE TABLE #W( W1 varCHAR(3), CONSTRAINT PK_W PRIMARY KEY CLUSTERED (W1) )",
+            "CREATE TEMP TABLE temp.\"#W\"( W1 varCHAR(3), CONSTRAINT PK_W PRIMARY KEY (W1) ) "
+            "WITHOUT ROWID"},
+        TranslateCase{
+            "CREATE TABLE #W( W1 varCHAR(3), CONSTRAINT PK_W PRIMARY KEY NONCLUSTERED (W1) )",
             "CREATE TEMP TABLE temp.\"#W\"( W1 varCHAR(3), CONSTRAINT PK_W PRIMARY KEY (W1) )"},
         TranslateCase{"create table #W(W2 CHAR(24) NULL DEFAULT(convert(varchar,getdate(),121)))",
                       "create TEMP table temp.\"#W\"(W2 CHAR(24) NULL "
