@@ -94,6 +94,7 @@ void TDataSet::Prior() {
 
 void TDataSet::Close() {
   rows_.clear();
+  unpackedRow_ = -1;
   current_ = -1;
   bof_ = eof_ = true;
   active_ = false;
@@ -103,17 +104,23 @@ void TDataSet::Close() {
 
 const DbValue& TDataSet::valueAt(std::size_t field) const {
   if (current_ < 0 || current_ >= RecordCount()) return kNull;
-  const auto& row = rows_[current_];
-  return field < row.size() ? row[field] : kNull;
+  if (unpackedRow_ != current_) {
+    rows_.read(static_cast<std::size_t>(current_), unpacked_);
+    unpackedRow_ = current_;
+  }
+  return field < unpacked_.size() ? unpacked_[field] : kNull;
 }
 
 void TDataSet::setValueAt(std::size_t field, DbValue value) {
   if (current_ < 0 || current_ >= RecordCount()) throw HostError("No current record");
-  rows_[current_].at(field) = std::move(value);
+  valueAt(field);  // the row unpacked
+  unpacked_.at(field) = std::move(value);
+  rows_.replace(static_cast<std::size_t>(current_), unpacked_);
 }
 
 void TDataSet::LoadFromCursor(Cursor& cursor) {
   rows_.clear();
+  unpackedRow_ = -1;
   const auto& columns = cursor.fields();
   // Where each field takes its value from in the cursor (npos: calculated or absent).
   std::vector<std::size_t> source;
@@ -135,20 +142,19 @@ void TDataSet::LoadFromCursor(Cursor& cursor) {
       source.push_back(c);
     }
   }
-  // The values are moved out of the cursor, not copied: a row is made once.
+  // Each row is taken from the cursor into one reused row, and packed from there.
   std::vector<DbValue> row;
   std::vector<DbValue> taken;
   while (cursor.next()) {
     if (persistent_) {
       cursor.takeRow(taken);
-      row.resize(fields_.size());
+      row.assign(fields_.size(), DbValue{});
       for (std::size_t i = 0; i < fields_.size(); ++i)
         if (source[i] != std::string::npos) row[i] = std::move(taken[source[i]]);
     } else {
       cursor.takeRow(row);
     }
-    rows_.push_back(std::move(row));
-    row.clear();
+    rows_.append(row);
   }
   active_ = true;
   computeCalcFields();

@@ -9,6 +9,7 @@
 
 #include "host/Export.h"
 #include "host/Gateway.h"
+#include "host/PackedRows.h"
 
 namespace host {
 
@@ -104,7 +105,11 @@ class VOLHOST_API TDataSet : public QObject {
   friend class TField;
   void computeCalcFields();
   std::vector<std::unique_ptr<TField>> fields_;
-  std::vector<std::vector<DbValue>> rows_;
+  // The rows, packed; the current one is unpacked when a field first reads it, and its values
+  // stay valid until the dataset moves to another row or changes.
+  PackedRows rows_;
+  mutable std::vector<DbValue> unpacked_;
+  mutable int unpackedRow_ = -1;
   int current_ = -1;
   bool eof_ = true;
   bool bof_ = true;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "host/DataSet.h"
 #include "host/Errors.h"
 #include "host/ResultPacket.h"
@@ -109,4 +112,49 @@ TEST(DataSet, EmptyResult) {
   EXPECT_TRUE(ds.IsEmpty());
   EXPECT_TRUE(ds.Eof());
   EXPECT_EQ(ds.FieldByName("A").AsString(), "");
+}
+
+// Rows are held packed: every value comes back as it went in, kind and all, over rows that
+// fill several blocks, with texts whose lengths take one, two and three bytes to write.
+TEST(DataSet, KeepsEveryValueAsItCameOverManyRows) {
+  ResultData d;
+  d.fields = {
+      {"T", FieldType::Text, 20000}, {"I", FieldType::Integer, 8}, {"F", FieldType::Float, 8}};
+  const std::vector<DbValue> texts = {std::string(),
+                                      std::string("a\0b", 3),
+                                      std::string(127, 'x'),
+                                      std::string(128, 'y'),
+                                      std::string(16384, 'z'),
+                                      std::string("期间损益结转"),
+                                      DbValue{}};
+  const std::vector<DbValue> wholes = {std::int64_t{0}, std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(), DbValue{}};
+  const std::vector<DbValue> reals = {-0.0, 1e308, -1e-308, 0.1, DbValue{}};
+  for (int r = 0; r < 3000; ++r)
+    d.rows.push_back({texts[r % texts.size()], wholes[r % wholes.size()], reals[r % reals.size()]});
+  MemoryCursor cursor(d);
+  TDataSet ds;
+  ds.LoadFromCursor(cursor);
+  ASSERT_EQ(ds.RecordCount(), 3000);
+  int r = 0;
+  for (ds.First(); !ds.Eof(); ds.Next(), ++r) {
+    for (std::size_t f = 0; f < 3; ++f) {
+      const DbValue& value = ds.Fields(f).Value();
+      ASSERT_EQ(value, d.rows[r][f]) << "row " << r << ", field " << f;
+      if (const auto* real = std::get_if<double>(&value)) {
+        EXPECT_EQ(std::signbit(*real), std::signbit(std::get<double>(d.rows[r][f])));
+      }
+    }
+  }
+  EXPECT_EQ(r, 3000);
+  // Back to an earlier row after a later one, and a value written over.
+  ds.MoveTo(4);
+  EXPECT_EQ(ds.FieldByName("T").AsString(), std::string(16384, 'z'));
+  ds.MoveTo(2);
+  EXPECT_EQ(ds.FieldByName("T").AsString(), std::string(127, 'x'));
+  ds.FieldByName("T").SetAsString("written");
+  ds.MoveTo(3);
+  ds.MoveTo(2);
+  EXPECT_EQ(ds.FieldByName("T").AsString(), "written");
+  EXPECT_EQ(ds.FieldByName("I").Value(), wholes[2]);
 }
