@@ -74,19 +74,26 @@ unsigned char* PutBytes(unsigned char* out, const unsigned char* bytes, std::siz
   return out;
 }
 
-// The most room that the key of `value` takes.
-std::size_t MostRoom(sqlite3_value* value) {
+// Appends the key of `value` to `key` (its bytes from `size` on; `size` moves past them),
+// inverted when `descending`. The room is made first: a text's bytes may double.
+void PutKey(std::vector<unsigned char>& key, std::size_t& size, sqlite3_value* value,
+            bool descending) {
   const int type = sqlite3_value_type(value);
-  if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-    if (type == SQLITE_TEXT) sqlite3_value_text(value);  // the size of its UTF-8 text follows
-    return 1 + 2 * static_cast<std::size_t>(sqlite3_value_bytes(value)) + 2;
+  const unsigned char* bytes = nullptr;
+  std::size_t length = 0;
+  if (type == SQLITE_TEXT) {
+    bytes = sqlite3_value_text(value);
+    length = static_cast<std::size_t>(sqlite3_value_bytes(value));
+  } else if (type == SQLITE_BLOB) {
+    bytes = static_cast<const unsigned char*>(sqlite3_value_blob(value));
+    length = static_cast<std::size_t>(sqlite3_value_bytes(value));
   }
-  return 1 + kNumberSize;
-}
-
-unsigned char* PutKey(unsigned char* out, sqlite3_value* value, bool descending) {
-  unsigned char* const from = out;
-  switch (sqlite3_value_type(value)) {
+  const bool sized = type == SQLITE_TEXT || type == SQLITE_BLOB;
+  const std::size_t most = sized ? 1 + 2 * length + 2 : 1 + kNumberSize;
+  if (key.size() < size + most) key.resize(std::max(2 * key.size(), size + most));
+  unsigned char* const from = key.data() + size;
+  unsigned char* out = from;
+  switch (type) {
     case SQLITE_NULL:
       *out++ = kNull;
       break;
@@ -98,23 +105,15 @@ unsigned char* PutKey(unsigned char* out, sqlite3_value* value, bool descending)
       *out++ = kNumber;
       out = PutReal(out, sqlite3_value_double(value));
       break;
-    case SQLITE_TEXT: {
-      *out++ = kText;
-      const unsigned char* text = sqlite3_value_text(value);
-      out = PutBytes(out, text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    default:
+      *out++ = type == SQLITE_TEXT ? kText : kBlob;
+      out = PutBytes(out, bytes, length);
       break;
-    }
-    default: {
-      *out++ = kBlob;
-      const auto* blob = static_cast<const unsigned char*>(sqlite3_value_blob(value));
-      out = PutBytes(out, blob, static_cast<std::size_t>(sqlite3_value_bytes(value)));
-      break;
-    }
   }
   // Every part ends where its bytes alone say it ends, so inverting them reverses the order.
   if (descending)
     for (unsigned char* at = from; at != out; ++at) *at = static_cast<unsigned char>(~*at);
-  return out;
+  size = static_cast<std::size_t>(out - key.data());
 }
 
 void GroupKey(sqlite3_context* context, int count, sqlite3_value** values) {
@@ -124,21 +123,18 @@ void GroupKey(sqlite3_context* context, int count, sqlite3_value** values) {
     return;
   }
   const auto* directions = sqlite3_value_text(values[0]);
-  std::size_t room = 0;
+  // One buffer for the keys of a thread's rows; SQLite copies each key out of it.
+  thread_local std::vector<unsigned char> key(512);
+  std::size_t size = 0;
   for (int i = 1; i < count; ++i) {
-    if (directions[i - 1] != 'a' && directions[i - 1] != 'd') {
+    const unsigned char direction = directions[i - 1];
+    if (direction != 'a' && direction != 'd') {
       sqlite3_result_error(context, "vgroupkey: a direction is 'a' or 'd'", -1);
       return;
     }
-    room += MostRoom(values[i]);
+    PutKey(key, size, values[i], direction == 'd');
   }
-  // One buffer for the keys of a thread's rows; SQLite copies each key out of it.
-  thread_local std::vector<unsigned char> buffer;
-  if (buffer.size() < room) buffer.resize(room);
-  unsigned char* out = buffer.data();
-  for (int i = 1; i < count; ++i) out = PutKey(out, values[i], directions[i - 1] == 'd');
-  sqlite3_result_blob(context, buffer.data(), static_cast<int>(out - buffer.data()),
-                      SQLITE_TRANSIENT);
+  sqlite3_result_blob(context, key.data(), static_cast<int>(size), SQLITE_TRANSIENT);
 }
 
 }  // namespace

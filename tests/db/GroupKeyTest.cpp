@@ -46,6 +46,9 @@ const char* const kValues[] = {
     "'b'",
     "'1'",
     "'中'",
+    "replace(hex(zeroblob(400)), '0', 'a')",  // longer than the key's first room
+    "replace(hex(zeroblob(400)), '0', 'a') || 'b'",
+    "replace(hex(zeroblob(400)), '0', 'a') || char(0)",
     "x''",
     "x'00'",
     "x'0001'",
