@@ -102,18 +102,23 @@ void TDataSet::Close() {
   emit dataChanged();
 }
 
-const DbValue& TDataSet::valueAt(std::size_t field) const {
-  if (current_ < 0 || current_ >= RecordCount()) return kNull;
+const std::vector<DbValue>& TDataSet::currentRow() const {
   if (unpackedRow_ != current_) {
     rows_.read(static_cast<std::size_t>(current_), unpacked_);
     unpackedRow_ = current_;
   }
-  return field < unpacked_.size() ? unpacked_[field] : kNull;
+  return unpacked_;
+}
+
+const DbValue& TDataSet::valueAt(std::size_t field) const {
+  if (current_ < 0 || current_ >= RecordCount()) return kNull;
+  const std::vector<DbValue>& row = currentRow();
+  return field < row.size() ? row[field] : kNull;
 }
 
 void TDataSet::setValueAt(std::size_t field, DbValue value) {
   if (current_ < 0 || current_ >= RecordCount()) throw HostError("No current record");
-  valueAt(field);  // the row unpacked
+  currentRow();
   unpacked_.at(field) = std::move(value);
   rows_.replace(static_cast<std::size_t>(current_), unpacked_);
 }

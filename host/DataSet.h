@@ -104,6 +104,8 @@ class VOLHOST_API TDataSet : public QObject {
  private:
   friend class TField;
   void computeCalcFields();
+  // The values of the current record (there is one), unpacked.
+  const std::vector<DbValue>& currentRow() const;
   std::vector<std::unique_ptr<TField>> fields_;
   // The rows, packed; the current one is unpacked when a field first reads it, and its values
   // stay valid until the dataset moves to another row or changes.

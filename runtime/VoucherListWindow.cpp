@@ -4,12 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "runtime/MessageBoxes.h"
+#include "runtime/TableWindow.h"
 #include "runtime/VoucherListText.h"
 
 namespace runtime {
@@ -21,10 +20,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Money(host::Decimal value) { return Q(ListedAmount(value)); }
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(alignment | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
+  return ReadOnlyCell(text, alignment | Qt::AlignVCenter);
 }
 
 }  // namespace
@@ -96,14 +92,7 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
 
-  // As wide as the columns, as high as about fifteen rows, within the screen.
-  int width = list_->frameWidth() * 2 + list_->verticalScrollBar()->sizeHint().width();
-  for (int column = 0; column < list_->columnCount(); ++column) width += list_->columnWidth(column);
-  width = std::max(width, buttons->sizeHint().width());
-  const int height = sizeHint().height() + list_->verticalHeader()->defaultSectionSize() * 12;
-  QSize size(width + layout->contentsMargins().left() + layout->contentsMargins().right(), height);
-  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize());
-  resize(size);
+  FitToTable(*this, *list_, *layout, buttons->sizeHint().width());
   list_->setFocus();
 }
 

@@ -9,12 +9,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "runtime/MessageBoxes.h"
+#include "runtime/TableWindow.h"
 #include "runtime/VoucherPage.h"
 
 namespace runtime {
@@ -30,10 +29,7 @@ QLabel* HeaderLabel(const std::string& text, QWidget* parent) {
 }
 
 QTableWidgetItem* Cell(const std::string& text, Qt::Alignment alignment) {
-  auto* item = new QTableWidgetItem(Q(text));
-  item->setTextAlignment(alignment);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
+  return ReadOnlyCell(Q(text), alignment);
 }
 
 }  // namespace
@@ -131,13 +127,7 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   layout->addWidget(lines_, 1);
   layout->addLayout(buttons);
 
-  // As wide as the columns, as high as about fifteen lines, within the screen.
-  int width = lines_->frameWidth() * 2 + lines_->verticalScrollBar()->sizeHint().width();
-  for (int column = 0; column < columns; ++column) width += lines_->columnWidth(column);
-  const int height = sizeHint().height() + lines_->verticalHeader()->defaultSectionSize() * 12;
-  QSize size(width + layout->contentsMargins().left() + layout->contentsMargins().right(), height);
-  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableSize());
-  resize(size);
+  FitToTable(*this, *lines_, *layout);
   lines_->setFocus();
 }
 

@@ -62,25 +62,16 @@ class Planner {
   }
 
   bool FindClauses() {
-    if (tokens_.empty() || !tokens_[0].isWord("SELECT")) return false;
-    int depth = 0;
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      const Token& t = tokens_[i];
-      if (t.isOp("(")) ++depth;
-      if (t.isOp(")")) --depth;
-      if (depth < 0 || t.isOp(";")) return false;
-      if (t.kind != Kind::Word) continue;
-      const std::string word = Upper(t.value);
-      if (kRefusedWords.count(word) || (word == "SELECT" && i > 0)) return false;
-      if (depth != 0) continue;
-      const bool by = WordAt(tokens_, i + 1, "BY");
-      if (word == "FROM") from_ = i;
-      if (word == "WHERE") where_ = i;
-      if (word == "GROUP" && by) group_ = i;
-      if (word == "HAVING") having_ = i;
-      if (word == "ORDER" && by) order_ = i;
-    }
-    // Each clause once, in its place, ORDER BY last.
+    for (const Token& t : tokens_)
+      if (t.isOp(";")) return false;
+    const auto clauses = FindSelectClauses(tokens_, kRefusedWords);
+    if (!clauses) return false;
+    from_ = clauses->from;
+    where_ = clauses->where;
+    group_ = clauses->group;
+    having_ = clauses->having;
+    order_ = clauses->order;
+    // Each clause in its place, ORDER BY last.
     return from_ && group_ && order_ && *from_ > 1 && (!where_ || *from_ < *where_) &&
            *from_ < *group_ && (!where_ || *where_ < *group_) &&
            (!having_ || (*group_ < *having_ && *having_ < *order_)) && *group_ < *order_;
@@ -237,6 +228,12 @@ class Planner {
     return source_.substr(afterGroup, tokens_[*order_ + 2].offset - afterGroup);
   }
 
+  // A column named with the table's qualifier, so that no result column of its name stands in
+  // for it.
+  std::string Qualified(const Term& term) const {
+    return qualifier_ + "." + tokens_[term.last].text;
+  }
+
   bool ComparesBinary(const Term& term) const {
     if (!collation_) return false;
     const auto name = collation_(table_, tokens_[term.last].value);
@@ -252,7 +249,7 @@ class Planner {
     for (const Term& term : terms) {
       if (!ComparesBinary(term)) return std::nullopt;
       directions += term.descending ? 'd' : 'a';
-      columns += ", " + qualifier_ + "." + tokens_[term.last].text;
+      columns += ", " + Qualified(term);
     }
     const std::string key =
         std::string(kGroupKeyFunction) + "('" + directions + "'" + columns + ")";
@@ -270,14 +267,8 @@ class Planner {
     for (const Term& term : order_terms_) add(Span(term.first, term.last));
     for (const Term& term : rest) add(Span(term.first, term.last));
 
-    const Token& firstGroup = tokens_[*group_ + 2];
-    const std::size_t groupEnd = (having_ ? *having_ : *order_) - 1;
-    const Token& lastGroup = tokens_[groupEnd];
-    const Token& last = tokens_.back();
-    const std::size_t afterGroup = lastGroup.offset + lastGroup.text.size();
-    std::string out = source_.substr(0, firstGroup.offset) + grouping +
-                      source_.substr(afterGroup, last.offset + last.text.size() - afterGroup);
-    for (const Term& term : rest) out += ", " + qualifier_ + "." + tokens_[term.last].text;
+    std::string out = Before() + grouping + Between() + Span(*order_ + 2, tokens_.size() - 1);
+    for (const Term& term : rest) out += ", " + Qualified(term);
     return out;
   }
 

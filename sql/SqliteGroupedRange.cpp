@@ -138,23 +138,12 @@ class Planner {
   // --- Clauses ------------------------------------------------------------------------------
 
   bool FindClauses() {
-    if (tokens_.empty() || !tokens_[0].isWord("SELECT")) return false;
-    int depth = 0;
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      const Token& t = tokens_[i];
-      if (t.isOp("(")) ++depth;
-      if (t.isOp(")")) --depth;
-      if (depth < 0) return false;
-      if (t.kind != Kind::Word) continue;
-      const std::string word = Upper(t.value);
-      if (kRefusedWords.count(word) || (word == "SELECT" && i > 0)) return false;
-      if (depth != 0) continue;
-      if (word == "FROM" && !from_) from_ = i;
-      if (word == "WHERE" && !where_) where_ = i;
-      if (word == "GROUP" && IsWord(i + 1, "BY") && !group_) group_ = i;
-      if (word == "HAVING" && !having_) having_ = i;
-      if (word == "OR" && where_ && !group_) return false;  // WHERE is not a conjunction
-    }
+    const auto clauses = FindSelectClauses(tokens_, kRefusedWords);
+    if (!clauses) return false;
+    from_ = clauses->from;
+    where_ = clauses->where;
+    group_ = clauses->group;
+    having_ = clauses->having;
     end_ = tokens_.size();
     return from_ && where_ && group_ && from_ < where_ && where_ < group_ &&
            (!having_ || group_ < having_) && from_ > 1;
@@ -292,6 +281,7 @@ class Planner {
         if (tokens_[i].isOp("(")) ++depth;
         if (tokens_[i].isOp(")")) --depth;
         if (depth != 0) continue;
+        if (tokens_[i].isWord("OR")) return false;  // WHERE is not a conjunction
         if (tokens_[i].isWord("BETWEEN")) inBetween = true;
         if (!tokens_[i].isWord("AND")) continue;
         if (inBetween) {
