@@ -10,6 +10,15 @@
 
 namespace runtime {
 
+void MakeReadOnlyTable(QTableWidget& table) {
+  table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table.setSelectionBehavior(QAbstractItemView::SelectRows);
+  table.setTabKeyNavigation(false);
+  table.setWordWrap(false);
+  table.verticalHeader()->hide();
+  table.horizontalHeader()->setSectionsClickable(false);
+}
+
 QTableWidgetItem* ReadOnlyCell(const QString& text, Qt::Alignment alignment) {
   auto* item = new QTableWidgetItem(text);
   item->setTextAlignment(alignment);

@@ -11,6 +11,10 @@ class QTableWidgetItem;
 
 namespace runtime {
 
+// Makes `table` a list to read: rows selected whole, nothing edited, no wrapping, no row
+// numbers, headers that do not sort; Tab leaves the table.
+void MakeReadOnlyTable(QTableWidget& table);
+
 // A cell that can be selected but not edited.
 QTableWidgetItem* ReadOnlyCell(const QString& text, Qt::Alignment alignment);
 

@@ -1,7 +1,6 @@
 #include "runtime/VoucherListWindow.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -38,13 +37,8 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
   list_ = new QTableWidget(static_cast<int>(vouchers_.size()), titles.size(), this);
   list_->setObjectName(QStringLiteral("VoucherList"));
   list_->setHorizontalHeaderLabels(titles);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MakeReadOnlyTable(*list_);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setTabKeyNavigation(false);
-  list_->setWordWrap(false);
-  list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setSectionsClickable(false);
   const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
   host::Decimal debits, credits;
   int lines = 0;

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,12 +62,7 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   const int rows = static_cast<int>(layout_.rows.size());
   lines_ = new QTableWidget(rows + 1, columns, this);
   lines_->setObjectName(QStringLiteral("VoucherLines"));
-  lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lines_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lines_->setTabKeyNavigation(false);
-  lines_->setWordWrap(false);
-  lines_->verticalHeader()->hide();
-  lines_->horizontalHeader()->setSectionsClickable(false);
+  MakeReadOnlyTable(*lines_);
   const int unit = fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
   for (int column = 0; column < columns; ++column) {
     const VoucherColumn& shape = layout_.columns[static_cast<std::size_t>(column)];
