@@ -99,6 +99,9 @@ sqlite3* OpenForWriting(const std::string& path, const SqliteOptions& options) {
                           "42501");
     // FULL makes a committed voucher survive a power failure too, at one sync per transaction.
     Exec(db, "PRAGMA synchronous=FULL");
+    // The temporary database holds working tables only and goes with the connection: what is
+    // deleted from it need not be overwritten with zeros, as the system's SQLite does by default.
+    Exec(db, "PRAGMA temp.secure_delete=OFF");
   } catch (...) {
     sqlite3_close_v2(db);
     throw;
