@@ -5,6 +5,7 @@
 #include "data/Names.h"
 #include "data/Statements.h"
 #include "generation/BalanceCheck.h"
+#include "generation/BalanceFeed.h"
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/Posting.h"
@@ -34,21 +35,22 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   if (progress) progress->Entered(CarryForwardProgress::Stage::kReadingBalances);
   host::Transaction transaction(decoder.Connection().gateway());
   RefuseNullBalances(decoder, range);
-  host::TurADOQueryView* balances = decoder.DoMyQuery(BalanceQuery(range));
-  outcome.balanceRows = balances->RecordCount();
-  if (outcome.balanceRows == 0) {
+  BalanceFeed balances(decoder, range, request.way == Way::kUnattended);
+  if (balances.ReadUpTo(1) == 0) {
     outcome.kind = CarryForwardOutcome::Kind::kNothingToCarry;
     return outcome;
   }
   if (progress) progress->Entered(CarryForwardProgress::Stage::kWritingLines);
   // A voucher numbers its working lines in three digits, two per balance row: more balance
   // rows than one voucher holds go into as many vouchers as they need, in the query's order.
-  for (int first = 0; first < outcome.balanceRows; first += data::kMaxBalanceRows) {
+  for (int first = 0; balances.ReadUpTo(first + data::kMaxBalanceRows) > first;
+       first += data::kMaxBalanceRows) {
     if (first > 0) decoder.ExecuteSQL(data::kEmptyWorkTable);
-    const int end = std::min(first + data::kMaxBalanceRows, outcome.balanceRows);
+    const int end = std::min(first + data::kMaxBalanceRows, balances.Rows().RecordCount());
     outcome.vouchers.push_back(
-        PostVoucher(decoder, request, *balances, first, end, workTableError, progress));
+        PostVoucher(decoder, request, balances.Rows(), first, end, workTableError, progress));
   }
+  outcome.balanceRows = balances.Rows().RecordCount();
   transaction.Commit();
   outcome.kind = CarryForwardOutcome::Kind::kPosted;
   return outcome;

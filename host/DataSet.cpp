@@ -1,5 +1,7 @@
 #include "host/DataSet.h"
 
+#include <limits>
+
 #include "host/Errors.h"
 #include "host/FieldValue.h"
 #include "host/ResultPacket.h"
@@ -126,8 +128,11 @@ void TDataSet::setValueAt(std::size_t field, DbValue value) {
 void TDataSet::LoadFromCursor(Cursor& cursor) {
   rows_.clear();
   unpackedRow_ = -1;
-  const auto& columns = cursor.fields();
-  // Where each field takes its value from in the cursor (npos: calculated or absent).
+  active_ = false;
+  ReadMoreFromCursor(cursor, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<std::size_t> TDataSet::fieldSources(const std::vector<FieldInfo>& columns) {
   std::vector<std::size_t> source;
   if (persistent_) {
     for (const auto& f : fields_) {
@@ -141,16 +146,25 @@ void TDataSet::LoadFromCursor(Cursor& cursor) {
       source.push_back(from);
     }
   } else {
-    fields_.clear();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      fields_.push_back(std::make_unique<TField>(*this, c, columns[c], TFieldKind::Data));
-      source.push_back(c);
+    if (!active_) {
+      fields_.clear();
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        fields_.push_back(std::make_unique<TField>(*this, c, columns[c], TFieldKind::Data));
     }
+    for (std::size_t c = 0; c < fields_.size(); ++c) source.push_back(c);
   }
+  return source;
+}
+
+std::size_t TDataSet::ReadMoreFromCursor(Cursor& cursor, std::size_t count) {
+  const std::vector<std::size_t> source = fieldSources(cursor.fields());
+  const int before = RecordCount();
+  const int current = current_;
   // Each row is taken from the cursor into one reused row, and packed from there.
   std::vector<DbValue> row;
   std::vector<DbValue> taken;
-  while (cursor.next()) {
+  std::size_t read = 0;
+  while (read < count && cursor.next()) {
     if (persistent_) {
       cursor.takeRow(taken);
       row.assign(fields_.size(), DbValue{});
@@ -160,16 +174,23 @@ void TDataSet::LoadFromCursor(Cursor& cursor) {
       cursor.takeRow(row);
     }
     rows_.append(row);
+    ++read;
   }
+  const bool wasActive = active_;
   active_ = true;
-  computeCalcFields();
-  First();
+  computeCalcFields(before);
+  if (wasActive && before > 0) {
+    MoveTo(current);
+  } else {
+    First();
+  }
   emit dataChanged();
+  return read;
 }
 
-void TDataSet::computeCalcFields() {
+void TDataSet::computeCalcFields(int from) {
   if (!OnCalcFields) return;
-  for (int r = 0; r < RecordCount(); ++r) {
+  for (int r = from; r < RecordCount(); ++r) {
     current_ = r;
     OnCalcFields(*this);
   }

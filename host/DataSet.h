@@ -93,6 +93,11 @@ class VOLHOST_API TDataSet : public QObject {
   // Reads every row of a cursor. With persistent fields, the cursor's columns are matched to
   // them by name; otherwise the cursor's columns become the fields.
   void LoadFromCursor(Cursor& cursor);
+  // Reads at most `count` more rows of a cursor that an earlier call (or LoadFromCursor) read
+  // from, after the rows already held; the first call on an inactive dataset sets its fields
+  // up as LoadFromCursor does. Gives how many rows it read: fewer than `count` at the end.
+  // The current record stays where it was (the first one when there was none).
+  std::size_t ReadMoreFromCursor(Cursor& cursor, std::size_t count);
 
  signals:
   void dataChanged();
@@ -103,7 +108,11 @@ class VOLHOST_API TDataSet : public QObject {
 
  private:
   friend class TField;
-  void computeCalcFields();
+  // Fills the calculated fields of the rows from `from` on.
+  void computeCalcFields(int from = 0);
+  // Where each field takes its value from in the cursor (npos: calculated or absent); without
+  // persistent fields, the cursor's columns become the fields first.
+  std::vector<std::size_t> fieldSources(const std::vector<FieldInfo>& columns);
   // The values of the current record (there is one), unpacked.
   const std::vector<DbValue>& currentRow() const;
   std::vector<std::unique_ptr<TField>> fields_;

@@ -66,6 +66,11 @@ class VOLHOST_API Gateway {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool inTransaction() const = 0;
+
+  // A second connection to the same database that only reads, for another thread to read with
+  // while this one writes (host/ReadAhead.h). It reads what was last committed: nullptr once
+  // this connection's transaction has written anything, and when the backend offers none.
+  virtual std::unique_ptr<Gateway> openReader() { return nullptr; }
 };
 
 }  // namespace host

@@ -35,6 +35,7 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  std::unique_ptr<host::Gateway> openReader() override { return inner_->openReader(); }
 
   // Whether the lock is still held (nothing committed yet).
   bool holding() const { return holding_; }

@@ -31,7 +31,7 @@ constexpr std::size_t kMaxIdleStatements = 256;
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, const SqliteOptions& options)
-    : db_(OpenSqliteFile(path, options)), options_(options) {
+    : db_(OpenSqliteFile(path, options)), path_(path), options_(options) {
   try {
     // The host's own wait for a lock (the same bounded time), so that it can report it.
     sqlite3_busy_handler(db_, &SqliteConnection::WaitWhileBusy, this);
@@ -56,7 +56,7 @@ int SqliteConnection::WaitWhileBusy(void* self, int attempt) {
       std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->busySince_).count());
   const int limit = connection->options_.busyTimeoutMs;
   if (waited >= limit) return 0;
-  host::ReportLockWait(waited);
+  if (connection->options_.reportLockWaits) host::ReportLockWait(waited);
   const int pause = kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)];
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(pause, limit - waited)));
   return 1;

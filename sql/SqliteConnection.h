@@ -50,6 +50,8 @@ class SqliteConnection {
 
   sqlite3* handle() const { return db_; }
   int busyTimeoutMs() const { return options_.busyTimeoutMs; }
+  const std::string& path() const { return path_; }
+  const SqliteOptions& options() const { return options_; }
   std::size_t statementsPrepared() const { return prepared_; }
 
   // The translation of a T-SQL text, cached until the schema changes.
@@ -88,6 +90,7 @@ class SqliteConnection {
   bool textsAreUtf8();
 
   sqlite3* db_ = nullptr;
+  std::string path_;
   SqliteOptions options_;
   std::size_t prepared_ = 0;
   std::chrono::steady_clock::time_point busySince_;

@@ -19,6 +19,21 @@ int RunPlain(const std::shared_ptr<SqliteConnection>& connection, const std::str
   return rc;
 }
 
+// In WAL mode a reader never holds a writer up; with a rollback journal it would keep the
+// writer from writing its pages into the file, while it waits for the writer to take its rows.
+bool InWalMode(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  const bool wal = sqlite3_step(stmt) == SQLITE_ROW &&
+                   sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                   "wal") == 0;
+  sqlite3_finalize(stmt);
+  return wal;
+}
+
 }  // namespace
 
 SqliteGateway::SqliteGateway(std::shared_ptr<SqliteConnection> connection)
@@ -31,6 +46,7 @@ void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params
 }
 
 void SqliteGateway::executeInPlace(const std::string& sql, host::ParamRefs params) {
+  if (inTransaction()) wroteInTransaction_ = true;
   auto translation = connection_->translate(sql);
   StatementLease lease(connection_, translation->sql, sql);
   connection_->bind(lease.prepared(), translation, params, sql);
@@ -54,6 +70,7 @@ void SqliteGateway::begin() {
     throw host::DbError("A transaction is already open on this connection", "25000");
   try {
     RunPlain(connection_, "BEGIN IMMEDIATE");
+    wroteInTransaction_ = false;
   } catch (const host::BusyError&) {
     throw host::BusyError("another connection kept the write lock for more than " +
                           std::to_string(connection_->busyTimeoutMs()) + " ms");
@@ -72,6 +89,22 @@ void SqliteGateway::rollback() {
 
 bool SqliteGateway::inTransaction() const {
   return sqlite3_get_autocommit(connection_->handle()) == 0;
+}
+
+std::unique_ptr<host::Gateway> SqliteGateway::openReader() {
+  if (wroteInTransaction_ && inTransaction()) return nullptr;
+  const std::string& path = connection_->path();
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return nullptr;
+  if (!InWalMode(connection_->handle())) return nullptr;
+  SqliteOptions options = connection_->options();
+  options.create = false;
+  options.readOnly = true;
+  options.reportLockWaits = false;
+  try {
+    return std::make_unique<SqliteGateway>(std::make_shared<SqliteConnection>(path, options));
+  } catch (const host::DbError&) {
+    return nullptr;  // read on this connection instead
+  }
 }
 
 std::size_t SqliteGateway::statementsPrepared() const { return connection_->statementsPrepared(); }

@@ -29,6 +29,9 @@ struct SqliteOptions {
   // ... and with the grouping columns as one key where they compare byte by byte
   // (sql/GroupKey.h); the same groups in the same order.
   bool groupByOneKey = true;
+  // Report a wait for another connection's lock while it lasts (host/LockWait.h); off for a
+  // connection that a thread other than the form's reads with.
+  bool reportLockWaits = true;
 };
 
 class SqliteConnection;
@@ -47,6 +50,8 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  // Another connection to the same file, read-only; none for a database in memory.
+  std::unique_ptr<host::Gateway> openReader() override;
 
   // How many statements the connection has compiled so far; a statement run again comes from
   // the cache and does not count.
@@ -57,6 +62,8 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
 
  private:
   std::shared_ptr<SqliteConnection> connection_;
+  // Whether the open transaction has run a statement other than a query.
+  bool wroteInTransaction_ = false;
 };
 
 // Opens the ledger at `path`. A missing file is a host::DbError "Ledger database not found:

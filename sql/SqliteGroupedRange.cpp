@@ -42,6 +42,7 @@ struct Table {
   std::string qualifier;  // upper-case alias, or name when there is none
   std::string aliasText;  // the alias as written, empty when there is none
   std::size_t begin = 0;  // its tokens in the FROM clause
+  bool leftJoin = false;  // a joined table: by LEFT [OUTER] JOIN
 };
 
 struct Ref {
@@ -173,7 +174,8 @@ class Planner {
     tables_.push_back(first);
     joinsBegin_ = i;
     while (i < *where_) {
-      if (IsWord(i, "LEFT")) {
+      const bool leftJoin = IsWord(i, "LEFT");
+      if (leftJoin) {
         ++i;
         if (IsWord(i, "OUTER")) ++i;
       } else if (IsWord(i, "INNER")) {
@@ -182,6 +184,7 @@ class Planner {
       if (!IsWord(i, "JOIN")) return false;
       ++i;
       Table joined;
+      joined.leftJoin = leftJoin;
       if (!ReadTable(i, *where_, joined) || !IsWord(i, "ON")) return false;
       ++i;
       tables_.push_back(joined);
@@ -473,10 +476,20 @@ class Planner {
     inner += " GROUP BY " + GroupingList();
     if (having_) inner += " " + Emit(*having_, end_);
     const std::string name = first.aliasText.empty() ? first.nameText : first.aliasText;
-    outer += " FROM (" + inner + ") AS " + name + " " + Emit(joinsBegin_, *where_);
+    outer += " FROM (" + inner + ") AS " + name + " " + Joins();
     for (std::size_t t = 0; t < outerTerms_.size(); ++t)
       outer += (t ? " AND " : " WHERE ") + Emit(outerTerms_[t].first, outerTerms_[t].second);
     return outer;
+  }
+
+  // The joins as written, but for the first: a LEFT JOIN whose table the WHERE clause filters
+  // by an equality finds a row for every group that passes, so it is an inner join. Written
+  // CROSS JOIN (an inner join that SQLite keeps in this order), it lets SQLite hand the groups
+  // out one by one as the index walk finds them instead of storing them all first.
+  std::string Joins() const {
+    if (tables_.size() < 2 || !tables_[1].leftJoin || filters_[1].empty())
+      return Emit(joinsBegin_, *where_);
+    return "CROSS JOIN " + Emit(tables_[1].begin, *where_);
   }
 
   std::string OriginalForm() const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
@@ -146,24 +147,30 @@ TEST_P(ManyVouchers, EachHoldsItsShareOfTheBalanceRowsInTheQueryOrder) {
   EXPECT_EQ(host::TextList(shown.args.begin() + 1, shown.args.end()), numbers);
 }
 
-// A fault in the third voucher (the last where there are only two) leaves the ledger as it
-// was, whichever of its statements fails; the same form then generates them all.
-TEST_P(ManyVouchers, AFaultInTheThirdVoucherLeavesTheLedgerAsItWas) {
-  const int rows = GetParam();
+struct Fault {
+  const char* statement;
+  int failAt;  // the how-manieth statement with that text fails
+};
+
+// A fault in each kind of statement of the third voucher (the last where there are only two).
+std::vector<Fault> FaultsInTheThirdVoucher(int rows, int vouchers) {
   const int failing = std::min(2, vouchers - 1);  // 0-based
   const int itsRows = std::min(kRowsPerVoucher, rows - failing * kRowsPerVoucher);
   // Before it: full vouchers of 499 P&L lines and two counter-lines each.
   const int linesBefore = failing * (kRowsPerVoucher + 2);
-  const struct {
-    const char* statement;
-    int failAt;
-  } faults[] = {
+  return {
       {"truncate table #TMPNDB", failing},
       {"insert into KJSNDA", failing + 1},
       {"insert into #TMPNDB", failing * 2 * kRowsPerVoucher + 2 * itsRows},
       {"insert into KJSNDB", linesBefore + 1},
       {"update KJSNDA", failing + 1},
   };
+}
+
+// A fault in the third voucher leaves the ledger as it was, whichever of its statements fails;
+// the same form then generates them all.
+TEST_P(ManyVouchers, AFaultInTheThirdVoucherLeavesTheLedgerAsItWas) {
+  const std::vector<Fault> faults = FaultsInTheThirdVoucher(GetParam(), vouchers);
   const std::string before = ledger.Dump();
   for (const auto& fault : faults) {
     SCOPED_TRACE(std::string(fault.statement) + " #" + std::to_string(fault.failAt));
@@ -194,6 +201,28 @@ TEST_P(ManyVouchers, AFaultInTheThirdVoucherLeavesTheLedgerAsItWas) {
       ledger.Exec("delete from KJSNDA");
       ASSERT_TRUE(ledger.Dump() == before);
     }
+  }
+}
+
+// The same faults in an unattended run, which reads the balance rows on a second connection
+// while it writes the vouchers: the ledger stays as it was, and the reading ends with the run.
+TEST_P(ManyVouchers, AFaultWhileTheBalancesAreReadAheadLeavesTheLedgerAsItWas) {
+  const std::string before = ledger.Dump();
+  for (const auto& fault : FaultsInTheThirdVoucher(GetParam(), vouchers)) {
+    SCOPED_TRACE(std::string(fault.statement) + " #" + std::to_string(fault.failAt));
+    FailingGateway* failingGateway = nullptr;
+    LedgerSession run(ledger, [&](std::unique_ptr<host::Gateway> inner) {
+      auto wrapper =
+          std::make_unique<FailingGateway>(std::move(inner), fault.statement, fault.failAt, true);
+      failingGateway = wrapper.get();
+      return wrapper;
+    });
+    EXPECT_THROW(testsupport::RunUnattended(run, "20040131"), host::DbError);
+    // Through ODBC there is no second connection: the rows are read first, as attended.
+    if (!testsupport::UseOdbcBackend())
+      EXPECT_EQ(failingGateway->readersGiven(), 1) << "the balance rows were not read ahead";
+    EXPECT_EQ(failingGateway->matched(), fault.failAt) << "the fault was not reached";
+    EXPECT_TRUE(ledger.Dump() == before) << "the ledger changed";
   }
 }
 

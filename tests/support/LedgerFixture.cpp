@@ -10,9 +10,9 @@
 
 #include "host/Errors.h"
 #include "runtime/VoucherPrinter.h"
-#include "support/OdbcBackend.h"
 #include "sql/SqliteGateway.h"
 #include "sql/SqliteLedger.h"
+#include "support/OdbcBackend.h"
 
 namespace testsupport {
 
@@ -252,8 +252,11 @@ std::vector<std::string> LedgerSession::MessageCodes() const {
 std::string LedgerSession::VoucherOutput() const { return voucherOut_->str(); }
 
 FailingGateway::FailingGateway(std::unique_ptr<host::Gateway> inner, std::string fragment,
-                               int failAt)
-    : inner_(std::move(inner)), fragment_(std::move(fragment)), failAt_(failAt) {}
+                               int failAt, bool offerReader)
+    : inner_(std::move(inner)),
+      fragment_(std::move(fragment)),
+      failAt_(failAt),
+      offerReader_(offerReader) {}
 
 void FailingGateway::execute(const std::string& sql, const host::ParamRow& params) {
   if (sql.find(fragment_) != std::string::npos && ++matched_ == failAt_)

@@ -144,7 +144,9 @@ class LedgerSession {
 // `fragment`, and passes everything else to the gateway it wraps.
 class FailingGateway : public host::Gateway {
  public:
-  FailingGateway(std::unique_ptr<host::Gateway> inner, std::string fragment, int failAt);
+  // With `offerReader`, a query may be read ahead on the inner gateway's reader.
+  FailingGateway(std::unique_ptr<host::Gateway> inner, std::string fragment, int failAt,
+                 bool offerReader = false);
   host::Dialect dialect() const override { return inner_->dialect(); }
   void execute(const std::string& sql, const host::ParamRow& params = {}) override;
   std::unique_ptr<host::Cursor> query(const std::string& sql,
@@ -153,13 +155,21 @@ class FailingGateway : public host::Gateway {
   void commit() override { inner_->commit(); }
   void rollback() override { inner_->rollback(); }
   bool inTransaction() const override { return inner_->inTransaction(); }
+  std::unique_ptr<host::Gateway> openReader() override {
+    auto reader = offerReader_ ? inner_->openReader() : nullptr;
+    if (reader) ++readersGiven_;
+    return reader;
+  }
   int matched() const { return matched_; }
+  int readersGiven() const { return readersGiven_; }
 
  private:
   std::unique_ptr<host::Gateway> inner_;
   std::string fragment_;
   int failAt_;
+  bool offerReader_;
   int matched_ = 0;
+  int readersGiven_ = 0;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,26 @@
+#include "generation/BalanceFeed.h"
+
+#include "generation/Balances.h"
+#include "host/Connection.h"
+#include "host/ReadAhead.h"
+
+namespace volda28 {
+
+BalanceFeed::BalanceFeed(host::TurDECoder& decoder, const PeriodRange& range, bool readAhead) {
+  const host::SqlStatement select = BalanceQuery(range);
+  if (readAhead)
+    pending_ = host::QueryReadingAhead(decoder.Connection().gateway(), select.text, select.params);
+  else
+    rows_ = decoder.DoMyQuery(select);
+}
+
+int BalanceFeed::ReadUpTo(int count) {
+  while (pending_ && rows_->RecordCount() < count) {
+    const auto wanted = static_cast<std::size_t>(count - rows_->RecordCount());
+    // The last row read ends the query, and with it the reading connection.
+    if (rows_->ReadMoreFromCursor(*pending_, wanted) < wanted) pending_.reset();
+  }
+  return rows_->RecordCount();
+}
+
+}  // namespace volda28

@@ -1,0 +1,32 @@
+#pragma once
+// The balance rows of a generation, read as its vouchers need them. An unattended run reads
+// them on a second connection while the vouchers are written (host/ReadAhead.h); an attended
+// one reads them all first, so that its progress counts against the whole.
+#include <memory>
+
+#include "generation/PeriodRange.h"
+#include "host/DataSet.h"
+#include "host/Gateway.h"
+#include "host/TurDECoder.h"
+
+namespace volda28 {
+
+class BalanceFeed {
+ public:
+  // Runs the balance query of `range`; within the generation's transaction.
+  BalanceFeed(host::TurDECoder& decoder, const PeriodRange& range, bool readAhead);
+  BalanceFeed(const BalanceFeed&) = delete;
+  BalanceFeed& operator=(const BalanceFeed&) = delete;
+
+  // How many rows have been read: `count` at least, unless the query has fewer.
+  int ReadUpTo(int count);
+  host::TDataSet& Rows() { return *rows_; }
+
+ private:
+  host::TurADOQueryView own_;
+  host::TDataSet* rows_ = &own_;
+  // The rows still to come; none once the query has given its last.
+  std::unique_ptr<host::Cursor> pending_;
+};
+
+}  // namespace volda28

@@ -1,0 +1,138 @@
+#include "host/ReadAhead.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+using Row = std::vector<DbValue>;
+
+// The rows are handed over in batches, so that the two threads meet once a batch; the reader
+// waits while this many rows are ready, so that rows read far ahead do not pile up unpacked.
+constexpr std::size_t kBatchRows = 128;
+constexpr std::size_t kMostReady = 2048;
+
+class ReadAheadCursor final : public Cursor {
+ public:
+  ReadAheadCursor(std::unique_ptr<Gateway> reader, const std::string& sql, const ParamRow& params)
+      : reader_(std::move(reader)), thread_([this, sql, params] { read(sql, params); }) {}
+
+  ~ReadAheadCursor() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    thread_.join();
+  }
+
+  const std::vector<FieldInfo>& fields() const override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait(lock, [this] { return described_; });
+    if (fields_.empty() && error_) std::rethrow_exception(error_);
+    return fields_;
+  }
+
+  bool next() override {
+    if (taken_.empty()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      arrived_.wait(lock, [this] { return !ready_.empty() || finished_; });
+      if (ready_.empty()) {
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+        current_.clear();
+        return false;
+      }
+      taken_.swap(ready_);
+      room_.notify_all();
+    }
+    current_ = std::move(taken_.front());
+    taken_.pop_front();
+    return true;
+  }
+
+  const DbValue& value(std::size_t column) const override { return current_.at(column); }
+
+  void takeRow(Row& row) override { row.swap(current_); }
+
+ private:
+  // The reading thread: the reader connection is used here only, until it ends.
+  void read(const std::string& sql, const ParamRow& params) {
+    std::deque<Row> batch;
+    try {
+      std::unique_ptr<Cursor> cursor = reader_->query(sql, params);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fields_ = cursor->fields();
+        described_ = true;
+      }
+      arrived_.notify_all();
+      while (cursor->next()) {
+        batch.emplace_back();
+        cursor->takeRow(batch.back());
+        if (batch.size() == kBatchRows && !handOver(batch)) return finish(batch);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      error_ = std::current_exception();
+    }
+    finish(batch);
+  }
+
+  // Moves `batch` to the rows ready for the caller; false when the caller has gone.
+  bool handOver(std::deque<Row>& batch) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [this] { return stop_ || ready_.size() < kMostReady; });
+      if (stop_) return false;
+      for (Row& row : batch) ready_.push_back(std::move(row));
+    }
+    batch.clear();
+    arrived_.notify_all();
+    return true;
+  }
+
+  void finish(std::deque<Row>& batch) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (Row& row : batch) ready_.push_back(std::move(row));
+      described_ = finished_ = true;
+    }
+    arrived_.notify_all();
+  }
+
+  std::unique_ptr<Gateway> reader_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable arrived_;
+  std::condition_variable room_;
+  // Under mutex_:
+  std::vector<FieldInfo> fields_;
+  bool described_ = false;
+  bool finished_ = false;
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::deque<Row> ready_;
+  // The caller's own:
+  std::deque<Row> taken_;
+  Row current_;
+  // Last: the thread starts once everything above is made.
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& sql,
+                                          const ParamRow& params) {
+  if (gateway.inTransaction())
+    if (std::unique_ptr<Gateway> reader = gateway.openReader())
+      return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params);
+  return gateway.query(sql, params);
+}
+
+}  // namespace host

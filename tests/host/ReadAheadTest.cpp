@@ -1,0 +1,133 @@
+// A query read ahead by a thread of its own: the rows come as the reader gives them, in its
+// order, its failure comes where its rows would have, and a caller that stops early does not
+// wait for the rest.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "host/Errors.h"
+#include "host/ReadAhead.h"
+#include "host/ResultPacket.h"
+
+namespace {
+
+using host::Cursor;
+using host::DbValue;
+
+// A cursor over `rows` numbered rows that fails at row `failAt` (0: never).
+class NumberedRows final : public Cursor {
+ public:
+  NumberedRows(int rows, int failAt) : rows_(rows), failAt_(failAt) {}
+  const std::vector<host::FieldInfo>& fields() const override { return fields_; }
+  bool next() override {
+    if (++at_ == failAt_) throw host::DbError("the reader failed at row " + std::to_string(at_));
+    row_ = {static_cast<std::int64_t>(at_), "row " + std::to_string(at_)};
+    return at_ <= rows_;
+  }
+  const DbValue& value(std::size_t column) const override { return row_.at(column); }
+  void takeRow(std::vector<DbValue>& row) override { row.swap(row_); }
+
+ private:
+  std::vector<host::FieldInfo> fields_{{"N", host::FieldType::Integer, 4},
+                                       {"TEXT", host::FieldType::Text, 11}};
+  int rows_, failAt_, at_ = 0;
+  std::vector<DbValue> row_;
+};
+
+// A gateway that only answers queries, with NumberedRows; it offers a reader like itself.
+class RowsGateway final : public host::Gateway {
+ public:
+  RowsGateway(int rows, int failAt, bool inTransaction, bool offersReader)
+      : rows_(rows), failAt_(failAt), inTransaction_(inTransaction), offersReader_(offersReader) {}
+  host::Dialect dialect() const override { return host::Dialect::Sqlite; }
+  void execute(const std::string&, const host::ParamRow&) override {}
+  std::unique_ptr<Cursor> query(const std::string&, const host::ParamRow&) override {
+    ++queries;
+    return std::make_unique<NumberedRows>(rows_, failAt_);
+  }
+  void begin() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return inTransaction_; }
+  std::unique_ptr<host::Gateway> openReader() override {
+    ++readersOpened;
+    if (!offersReader_) return nullptr;
+    return std::make_unique<RowsGateway>(rows_, failAt_, false, false);
+  }
+  int queries = 0;
+  int readersOpened = 0;
+
+ private:
+  int rows_, failAt_;
+  bool inTransaction_, offersReader_;
+};
+
+std::vector<std::int64_t> ReadAll(Cursor& cursor) {
+  std::vector<std::int64_t> numbers;
+  std::vector<DbValue> row;
+  while (cursor.next()) {
+    EXPECT_EQ(std::get<std::string>(cursor.value(1)),
+              "row " + std::to_string(std::get<std::int64_t>(cursor.value(0))));
+    cursor.takeRow(row);
+    numbers.push_back(std::get<std::int64_t>(row.at(0)));
+  }
+  return numbers;
+}
+
+TEST(ReadAhead, GivesEveryRowInTheReadersOrderWhateverTheirNumber) {
+  // None, fewer than a batch, a batch and one, and more than the reader keeps ready.
+  for (int rows : {0, 5, 129, 10000}) {
+    SCOPED_TRACE(rows);
+    RowsGateway gateway(rows, 0, true, true);
+    auto cursor = host::QueryReadingAhead(gateway, "select");
+    ASSERT_EQ(cursor->fields().size(), 2u);
+    EXPECT_EQ(cursor->fields()[1].name, "TEXT");
+    const std::vector<std::int64_t> numbers = ReadAll(*cursor);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) ASSERT_EQ(numbers[i], i + 1);
+    EXPECT_FALSE(cursor->next()) << "the end stays the end";
+    EXPECT_EQ(gateway.queries, 0) << "read on the reader, not on the writing connection";
+  }
+}
+
+TEST(ReadAhead, ReadsOnTheGatewayItselfWhenThereIsNoReaderOrNoTransaction) {
+  const struct {
+    bool inTransaction, offersReader;
+    int readersOpened;
+  } cases[] = {{false, true, 0}, {true, false, 1}};
+  for (const auto& c : cases) {
+    RowsGateway gateway(3, 0, c.inTransaction, c.offersReader);
+    auto cursor = host::QueryReadingAhead(gateway, "select");
+    EXPECT_EQ(ReadAll(*cursor), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(gateway.queries, 1);
+    EXPECT_EQ(gateway.readersOpened, c.readersOpened);
+  }
+}
+
+TEST(ReadAhead, TheReadersFailureComesAfterTheRowsBeforeIt) {
+  for (int failAt : {1, 2, 300}) {
+    SCOPED_TRACE(failAt);
+    RowsGateway gateway(1000, failAt, true, true);
+    auto cursor = host::QueryReadingAhead(gateway, "select");
+    int read = 0;
+    try {
+      while (cursor->next()) ++read;
+      ADD_FAILURE() << "no failure";
+    } catch (const host::DbError& e) {
+      EXPECT_EQ(std::string(e.what()), "the reader failed at row " + std::to_string(failAt));
+    }
+    EXPECT_EQ(read, failAt - 1);
+    EXPECT_FALSE(cursor->next()) << "raised once, then the end";
+  }
+}
+
+TEST(ReadAhead, ACallerThatStopsEarlyDoesNotWaitForTheRest) {
+  // The reader is held back once far enough ahead; dropping the cursor releases it.
+  RowsGateway gateway(10000000, 0, true, true);
+  auto cursor = host::QueryReadingAhead(gateway, "select");
+  ASSERT_TRUE(cursor->next());
+  cursor.reset();
+}
+
+}  // namespace
