@@ -482,9 +482,10 @@ class Planner {
     return outer;
   }
 
-  // The joins as written, but for the first: a LEFT JOIN whose table the WHERE clause filters
-  // by an equality finds a row for every group that passes, so it is an inner join. Written
-  // CROSS JOIN (an inner join that SQLite keeps in this order), it lets SQLite hand the groups
+  // The joins as written, but for the first: the WHERE clause compares a column of its table
+  // with a literal, which keeps no group without a row of that table, so a LEFT JOIN there is
+  // an inner join. Written CROSS JOIN (an inner join that SQLite keeps in this order), it lets
+  // SQLite hand the groups
   // out one by one as the index walk finds them instead of storing them all first.
   std::string Joins() const {
     if (tables_.size() < 2 || !tables_[1].leftJoin || filters_[1].empty())
