@@ -69,7 +69,8 @@ class VOLHOST_API Gateway {
 
   // A second connection to the same database that only reads, for another thread to read with
   // while this one writes (host/ReadAhead.h). It reads what was last committed: nullptr once
-  // this connection's transaction has written anything, and when the backend offers none.
+  // this connection's transaction has written to the ledger (a temporary table of its own
+  // aside), and when the backend offers none.
   virtual std::unique_ptr<Gateway> openReader() { return nullptr; }
 };
 

@@ -27,14 +27,25 @@ bool InWalMode(sqlite3* db) {
     sqlite3_finalize(stmt);
     return false;
   }
-  const bool wal = sqlite3_step(stmt) == SQLITE_ROW &&
-                   sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                                   "wal") == 0;
+  const bool wal =
+      sqlite3_step(stmt) == SQLITE_ROW &&
+      sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal") == 0;
   sqlite3_finalize(stmt);
   return wal;
 }
 
 }  // namespace
+
+SqliteGateway::Written SqliteGateway::WrittenSoFar(sqlite3* db) {
+  Written written;
+  written.rows = sqlite3_total_changes64(db);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    written.mainSchema = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return written;
+}
 
 SqliteGateway::SqliteGateway(std::shared_ptr<SqliteConnection> connection)
     : connection_(std::move(connection)) {}
@@ -46,7 +57,6 @@ void SqliteGateway::execute(const std::string& sql, const host::ParamRow& params
 }
 
 void SqliteGateway::executeInPlace(const std::string& sql, host::ParamRefs params) {
-  if (inTransaction()) wroteInTransaction_ = true;
   auto translation = connection_->translate(sql);
   StatementLease lease(connection_, translation->sql, sql);
   connection_->bind(lease.prepared(), translation, params, sql);
@@ -70,7 +80,7 @@ void SqliteGateway::begin() {
     throw host::DbError("A transaction is already open on this connection", "25000");
   try {
     RunPlain(connection_, "BEGIN IMMEDIATE");
-    wroteInTransaction_ = false;
+    atBegin_ = WrittenSoFar(connection_->handle());
   } catch (const host::BusyError&) {
     throw host::BusyError("another connection kept the write lock for more than " +
                           std::to_string(connection_->busyTimeoutMs()) + " ms");
@@ -92,7 +102,7 @@ bool SqliteGateway::inTransaction() const {
 }
 
 std::unique_ptr<host::Gateway> SqliteGateway::openReader() {
-  if (wroteInTransaction_ && inTransaction()) return nullptr;
+  if (inTransaction() && WrittenSoFar(connection_->handle()) != atBegin_) return nullptr;
   const std::string& path = connection_->path();
   if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return nullptr;
   if (!InWalMode(connection_->handle())) return nullptr;

@@ -2,11 +2,14 @@
 // The SQLite backend of the database gateway: one connection to a ledger file, the plug-in's
 // T-SQL run through the compatibility layer, SQL Server's write checks on bound values.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "host/Export.h"
 #include "host/Gateway.h"
+
+struct sqlite3;
 
 namespace sqldb {
 
@@ -61,9 +64,17 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   std::string sqliteText(const std::string& sql) const;
 
  private:
+  // What a transaction has written: the rows it inserted, updated or deleted in any table,
+  // and the main schema's version (a temporary table may come and go).
+  struct Written {
+    std::int64_t rows = 0;
+    std::int64_t mainSchema = -1;
+    bool operator==(const Written&) const = default;
+  };
+  static Written WrittenSoFar(sqlite3* db);
+
   std::shared_ptr<SqliteConnection> connection_;
-  // Whether the open transaction has run a statement other than a query.
-  bool wroteInTransaction_ = false;
+  Written atBegin_;
 };
 
 // Opens the ledger at `path`. A missing file is a host::DbError "Ledger database not found:

@@ -1,7 +1,6 @@
 // The second connection that reads while the first writes: it reads what was last committed,
 // so it is offered only while the writer's transaction has written nothing it would miss.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include "DbFixture.h"
@@ -42,6 +41,15 @@ TEST_F(Reader, NoneOnceTheTransactionHasWrittenOrForALedgerInMemory) {
   db_->rollback();
   db_->begin();
   EXPECT_NE(db_->openReader(), nullptr) << "a new transaction has written nothing yet";
+  // A working table of the connection's own is no part of the ledger.
+  db_->execute("CREATE TABLE #WORK (A varchar(2))");
+  EXPECT_NE(db_->openReader(), nullptr);
+  db_->execute("insert into #WORK (A) values ('x')");
+  EXPECT_EQ(db_->openReader(), nullptr) << "rows written, even of its own table";
+  db_->rollback();
+  db_->begin();
+  db_->execute("CREATE TABLE NEWTABLE (A varchar(2))");
+  EXPECT_EQ(db_->openReader(), nullptr) << "the ledger's schema changed";
   db_->rollback();
 
   auto memory = sqldb::OpenSqliteGateway(":memory:");

@@ -219,8 +219,9 @@ TEST_P(ManyVouchers, AFaultWhileTheBalancesAreReadAheadLeavesTheLedgerAsItWas) {
     });
     EXPECT_THROW(testsupport::RunUnattended(run, "20040131"), host::DbError);
     // Through ODBC there is no second connection: the rows are read first, as attended.
-    if (!testsupport::UseOdbcBackend())
+    if (!testsupport::UseOdbcBackend()) {
       EXPECT_EQ(failingGateway->readersGiven(), 1) << "the balance rows were not read ahead";
+    }
     EXPECT_EQ(failingGateway->matched(), fault.failAt) << "the fault was not reached";
     EXPECT_TRUE(ledger.Dump() == before) << "the ledger changed";
   }
