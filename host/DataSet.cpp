@@ -176,10 +176,10 @@ std::size_t TDataSet::ReadMoreFromCursor(Cursor& cursor, std::size_t count) {
     rows_.append(row);
     ++read;
   }
-  const bool wasActive = active_;
   active_ = true;
   computeCalcFields(before);
-  if (wasActive && before > 0) {
+  // Rows held before mean an earlier read (LoadFromCursor and Close start empty).
+  if (before > 0) {
     MoveTo(current);
   } else {
     First();

@@ -19,32 +19,27 @@ int RunPlain(const std::shared_ptr<SqliteConnection>& connection, const std::str
   return rc;
 }
 
+// The first column of the first row of a statement that takes no values (a setting of a
+// PRAGMA), as text; empty when it gives no row or fails.
+std::string FirstColumn(const std::shared_ptr<SqliteConnection>& connection,
+                        const std::string& sql) {
+  StatementLease lease(connection, sql, sql);
+  if (sqlite3_step(lease.get()) != SQLITE_ROW) return {};
+  const unsigned char* text = sqlite3_column_text(lease.get(), 0);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 // In WAL mode a reader never holds a writer up; with a rollback journal it would keep the
 // writer from writing its pages into the file, while it waits for the writer to take its rows.
-bool InWalMode(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
-    return false;
-  }
-  const bool wal =
-      sqlite3_step(stmt) == SQLITE_ROW &&
-      sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal") == 0;
-  sqlite3_finalize(stmt);
-  return wal;
+bool InWalMode(const std::shared_ptr<SqliteConnection>& connection) {
+  return sqlite3_stricmp(FirstColumn(connection, "PRAGMA main.journal_mode").c_str(), "wal") == 0;
 }
 
 }  // namespace
 
-SqliteGateway::Written SqliteGateway::WrittenSoFar(sqlite3* db) {
-  Written written;
-  written.rows = sqlite3_total_changes64(db);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW)
-    written.mainSchema = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
-  return written;
+SqliteGateway::Written SqliteGateway::WrittenSoFar() const {
+  return {sqlite3_total_changes64(connection_->handle()),
+          FirstColumn(connection_, "PRAGMA main.schema_version")};
 }
 
 SqliteGateway::SqliteGateway(std::shared_ptr<SqliteConnection> connection)
@@ -80,7 +75,7 @@ void SqliteGateway::begin() {
     throw host::DbError("A transaction is already open on this connection", "25000");
   try {
     RunPlain(connection_, "BEGIN IMMEDIATE");
-    atBegin_ = WrittenSoFar(connection_->handle());
+    atBegin_ = WrittenSoFar();
   } catch (const host::BusyError&) {
     throw host::BusyError("another connection kept the write lock for more than " +
                           std::to_string(connection_->busyTimeoutMs()) + " ms");
@@ -102,10 +97,10 @@ bool SqliteGateway::inTransaction() const {
 }
 
 std::unique_ptr<host::Gateway> SqliteGateway::openReader() {
-  if (inTransaction() && WrittenSoFar(connection_->handle()) != atBegin_) return nullptr;
+  if (inTransaction() && WrittenSoFar() != atBegin_) return nullptr;
   const std::string& path = connection_->path();
   if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return nullptr;
-  if (!InWalMode(connection_->handle())) return nullptr;
+  if (!InWalMode(connection_)) return nullptr;
   SqliteOptions options = connection_->options();
   options.create = false;
   options.readOnly = true;

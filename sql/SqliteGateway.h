@@ -9,8 +9,6 @@
 #include "host/Export.h"
 #include "host/Gateway.h"
 
-struct sqlite3;
-
 namespace sqldb {
 
 struct SqliteOptions {
@@ -68,10 +66,10 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   // and the main schema's version (a temporary table may come and go).
   struct Written {
     std::int64_t rows = 0;
-    std::int64_t mainSchema = -1;
+    std::string mainSchema;
     bool operator==(const Written&) const = default;
   };
-  static Written WrittenSoFar(sqlite3* db);
+  Written WrittenSoFar() const;
 
   std::shared_ptr<SqliteConnection> connection_;
   Written atBegin_;
