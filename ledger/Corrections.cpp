@@ -1,6 +1,7 @@
 #include "ledger/Corrections.h"
 
 #include "host/Errors.h"
+#include "host/Helpers.h"
 #include "host/Transaction.h"
 #include "ledger/Numbering.h"
 #include "ledger/Periods.h"
@@ -54,7 +55,8 @@ VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
                           " is not posted: delete it instead (volhost delete " +
                           original.ToString() + ")");
   const std::string newDate = date.empty() ? header.date : date;
-  if (!IsDigits(newDate, 8)) throw host::HostError("'" + newDate + "' is not a date YYYYMMDD");
+  if (!host::IsCalendarDate(newDate))
+    throw host::HostError("'" + newDate + "' is not a calendar date YYYYMMDD");
   const auto lines = ReadVoucherLines(gateway, original);
 
   const VoucherKey reversing{original.type, NextFreeVoucherNumber(gateway, original.type, newDate)};

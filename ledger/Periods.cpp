@@ -1,6 +1,7 @@
 #include "ledger/Periods.h"
 
 #include "host/Errors.h"
+#include "host/Helpers.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
 
@@ -28,7 +29,11 @@ bool IsDigits(const std::string& text, std::size_t count) {
 
 std::optional<Period> PeriodOf(host::Gateway& gateway, bool calendarMonths, const std::string& year,
                                const std::string& period) {
-  if (calendarMonths) return CalendarMonth(year, period);
+  if (calendarMonths) {
+    // Month 00 or 13, or the year 0000, names no calendar month.
+    if (!host::IsCalendarDate(year + period + "01")) return std::nullopt;
+    return CalendarMonth(year, period);
+  }
   Rows rows(gateway.query(sql::kSelectPeriod, {year, period}));
   return FirstPeriod(rows);
 }
@@ -41,6 +46,9 @@ std::optional<Period> PeriodOfKey(host::Gateway& gateway, bool calendarMonths,
 
 Period ExistingPeriodOfKey(host::Gateway& gateway, bool calendarMonths, const std::string& key) {
   auto period = PeriodOfKey(gateway, calendarMonths, key);
+  if (!period && calendarMonths)
+    throw host::HostError("The ledger has no accounting period " + key +
+                          ": its periods are the calendar months 01 to 12 (HOSTPARAM 7:CFA005)");
   if (!period)
     throw host::HostError("The ledger has no accounting period " + key +
                           " in KJSNAB (its periods are not calendar months: HOSTPARAM 7:CFA005)");
@@ -49,7 +57,8 @@ Period ExistingPeriodOfKey(host::Gateway& gateway, bool calendarMonths, const st
 
 std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,
                                    const std::string& date) {
-  if (!IsDigits(date, 8)) throw host::HostError("'" + date + "' is not a date YYYYMMDD");
+  if (!host::IsCalendarDate(date))
+    throw host::HostError("'" + date + "' is not a calendar date YYYYMMDD");
   if (calendarMonths) return CalendarMonth(date.substr(0, 4), date.substr(4, 2));
   Rows rows(gateway.query(sql::kSelectPeriodOfDate, {date, date}));
   return FirstPeriod(rows);

@@ -17,8 +17,9 @@ struct Period {
   std::string Key() const { return year + period; }
 };
 
-// The period of `year` and `period`; nothing when the ledger has no such period. A calendar
-// month runs from day 01 to day 31, which takes in every date of the month.
+// The period of `year` and `period`; nothing when the ledger has no such period (with calendar
+// months: a month other than 01 to 12). A calendar month runs from day 01 to day 31, which
+// takes in every date of the month.
 VOLHOST_API std::optional<Period> PeriodOf(host::Gateway& gateway, bool calendarMonths,
                                            const std::string& year, const std::string& period);
 
@@ -31,7 +32,7 @@ VOLHOST_API Period ExistingPeriodOfKey(host::Gateway& gateway, bool calendarMont
                                        const std::string& key);
 
 // The period that holds `date` (the latest, should KJSNAB hold two); nothing when none does.
-// Raises HostError for a date that is not eight digits.
+// Raises HostError for a date that is not a calendar date "YYYYMMDD".
 VOLHOST_API std::optional<Period> PeriodOfDate(host::Gateway& gateway, bool calendarMonths,
                                                const std::string& date);
 

@@ -108,10 +108,12 @@ TEST_F(Corrections, AReversalOnAnotherDateIsNumberedInThatDatesSeries) {
   EXPECT_EQ(ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "20040215", "li").number,
             "20040200000001");
   EXPECT_EQ(ledger.Header("02", "20040200000001").date, "20040215");
-  EXPECT_NE(Refused([&] {
-              ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "2004-2-15", "li");
-            }).find("not a date"),
-            std::string::npos);
+  for (const char* date : {"2004-2-15", "20041301", "20040230"})
+    EXPECT_NE(Refused([&] {
+                ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, date, "li");
+              }).find("not a calendar date"),
+              std::string::npos)
+        << date;
 }
 
 TEST(ReversingSummary, FitsTheColumnAndNeverCutsACharacter) {
