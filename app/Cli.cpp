@@ -81,6 +81,7 @@ int RunCommandLine(int& argc, char** argv) {
   AddVoucherCommands(root, commands);
   AddParamsCommand(root, commands);
   AddPostingCommands(root, commands);
+  AddConfirmCommand(root, commands);
   AddHelpAndVersion(root, commands);
 
   if (argc < 2) return BadCommandLine("a command is required");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Gateway.h"
 #include "ledger/VoucherKey.h"
 
 namespace volhost {
@@ -20,12 +21,17 @@ using Commands = std::vector<Command>;
 
 // The voucher that the arguments name (TYPE-NO, or TYPE NO); raises CommandLineError.
 ledger::VoucherKey VoucherArgument(const std::vector<std::string>& arguments);
+// Declares the positional argument that VoucherArgument reads.
+void AddVoucherArgument(CLI::App* command, std::vector<std::string>& voucher, bool required);
+// The user given (--user), else the ledger's (HOSTPARAM node 1, ID).
+std::string UserOf(host::Gateway& gateway, const std::string& given);
 
 void AddInitCommand(CLI::App& root, Commands& commands);
 // `argc` and `argv` are the process's: the run makes the application object with them.
 void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv);
 void AddVoucherCommands(CLI::App& root, Commands& commands);  // voucher, vouchers
 void AddParamsCommand(CLI::App& root, Commands& commands);
-void AddPostingCommands(CLI::App& root, Commands& commands);  // post, delete, reverse
+void AddPostingCommands(CLI::App& root, Commands& commands);  // post, unpost, delete, reverse
+void AddConfirmCommand(CLI::App& root, Commands& commands);
 
 }  // namespace volhost

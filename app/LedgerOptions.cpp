@@ -3,7 +3,9 @@
 #include "Commands.h"
 #include "LedgerAccess.h"
 #include "Messages.h"
+#include "data/Names.h"
 #include "host/Errors.h"
+#include "ledger/Parameters.h"
 #include "sql/OdbcConnectionString.h"
 
 namespace volhost {
@@ -35,6 +37,17 @@ ledger::VoucherKey VoucherArgument(const std::vector<std::string>& arguments) {
   } catch (const host::HostError& error) {
     throw CommandLineError(error.what());
   }
+}
+
+void AddVoucherArgument(CLI::App* command, std::vector<std::string>& voucher, bool required) {
+  CLI::Option* option = command->add_option("voucher", voucher,
+                                            "The voucher: TYPE-NO (01-20041200000003) or TYPE NO");
+  if (required) option->required();
+}
+
+std::string UserOf(host::Gateway& gateway, const std::string& given) {
+  if (!given.empty()) return given;
+  return ledger::ReadParameter(gateway, data::kNodeUser, data::kUserId).value_or("");
 }
 
 }  // namespace volhost

@@ -8,9 +8,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
-#include "data/Names.h"
 #include "ledger/Corrections.h"
-#include "ledger/Parameters.h"
 #include "ledger/Posting.h"
 
 namespace volhost {
@@ -44,12 +42,6 @@ std::string Today() {
   char text[16];
   std::strftime(text, sizeof text, "%Y%m%d", &local);
   return text;
-}
-
-// The user given, else the ledger's (node 1, ID).
-std::string UserOf(host::Gateway& gateway, const std::string& given) {
-  if (!given.empty()) return given;
-  return ledger::ReadParameter(gateway, data::kNodeUser, data::kUserId).value_or("");
 }
 
 void PrintPosted(const ledger::PostedVoucher& posted) {
@@ -95,12 +87,6 @@ int Reverse(const ReverseOptions& options) {
   return kExitDone;
 }
 
-void AddVoucherArgument(CLI::App* command, std::vector<std::string>& voucher, bool required) {
-  CLI::Option* option = command->add_option("voucher", voucher,
-                                            "The voucher: TYPE-NO (01-20041200000003) or TYPE NO");
-  if (required) option->required();
-}
-
 }  // namespace
 
 void AddPostingCommands(CLI::App& root, Commands& commands) {
@@ -128,6 +114,13 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "delete", "Delete an unposted voucher whole: its header, lines and confirmation");
   AddLedgerOptions(deleteCommand, remove->ledger);
   AddVoucherArgument(deleteCommand, remove->voucher, true);
+  deleteCommand->footer(
+      "A posted voucher is not deleted but reversed (volhost reverse) or unposted (volhost\n"
+      "unpost).\n\n"
+      "Exit status:\n"
+      "  0  deleted\n"
+      "  1  an error reached the host (a posted or missing voucher): nothing is deleted\n"
+      "  2  the command line cannot be run\n");
   commands.push_back({deleteCommand, [deleteCommand, remove] {
                         CheckLedgerOptions(deleteCommand, remove->ledger);
                         return Delete(*remove);
@@ -144,6 +137,16 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
                              "Date of the reversing voucher, YYYYMMDD (default: the original's)");
   reverseCommand->add_option("--user", reverse->user,
                              "Who makes it (default: HOSTPARAM node 1 ID)");
+  reverseCommand->footer(
+      "The reversing voucher has the original's lines with the amounts and quantities negated,\n"
+      "each summary \"冲销 TYPE-NO\" and the original's, and records the original (NDA903,\n"
+      "NDA904). A voucher is reversed once: while its reversal is in the ledger, posted or not,\n"
+      "another is refused. Posting the reversal takes the original out of the balances.\n\n"
+      "Exit status:\n"
+      "  0  the reversing voucher is written, not posted yet\n"
+      "  1  an error reached the host (an unposted, missing or reversed original): nothing is\n"
+      "     written\n"
+      "  2  the command line cannot be run\n");
   commands.push_back({reverseCommand, [reverseCommand, reverse] {
                         CheckLedgerOptions(reverseCommand, reverse->ledger);
                         return Reverse(*reverse);

@@ -87,6 +87,8 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   NDA020 varchar(1) NULL DEFAULT(''),
   NDA901 varchar(20) NULL,
   NDA902 varchar(8) NULL,
+  NDA903 varchar(2) NULL,
+  NDA904 varchar(14) NULL,
   CONSTRAINT PK_KJSNDA PRIMARY KEY CLUSTERED (NDA001, NDA002)
 ))sql",
       // Voucher lines, typed like the carry-forward's working lines.

@@ -96,6 +96,8 @@ CREATE TABLE KJSNDA (
   NDA020 varchar(1) DEFAULT(''),
   NDA901 varchar(20),           -- the host's: who posted the voucher
   NDA902 varchar(8),            -- the host's: the day it was posted, YYYYMMDD
+  NDA903 varchar(2),            -- the host's: a reversal's original, its type
+  NDA904 varchar(14),           -- the host's: a reversal's original, its number
   PRIMARY KEY (NDA001, NDA002)
 );
 

@@ -3,8 +3,11 @@
 #include "host/Errors.h"
 #include "host/Helpers.h"
 #include "host/Transaction.h"
+#include "host/VoucherNumber.h"
+#include "ledger/HeaderColumns.h"
 #include "ledger/Numbering.h"
 #include "ledger/Periods.h"
+#include "ledger/Rows.h"
 #include "ledger/Statements.h"
 #include "ledger/Voucher.h"
 
@@ -14,6 +17,31 @@ namespace {
 
 constexpr const char* kReversal = "冲销";
 constexpr const char* kUnposted = "F";
+// The host's columns that link a reversal to its original.
+constexpr const char* kReversedType = "NDA903";
+constexpr const char* kReversedNumber = "NDA904";
+
+bool HasReversalColumns(host::Gateway& gateway) {
+  return HasHeaderColumns(gateway, {kReversedType, kReversedNumber});
+}
+
+std::optional<VoucherKey> FirstVoucher(Rows rows, const char* type, const char* number) {
+  if (!rows.Next()) return std::nullopt;
+  return VoucherKey{rows.Text(type), rows.Text(number)};
+}
+
+std::optional<VoucherKey> ReversalOf(host::Gateway& gateway, const VoucherKey& original,
+                                     bool linked) {
+  if (linked)
+    return FirstVoucher(
+        Rows(gateway.query(sql::kSelectReversalByLink, {original.type, original.number})), "NDA001",
+        "NDA002");
+  const std::string mark = ReversingSummary(original, "");
+  return FirstVoucher(
+      Rows(gateway.query(sql::kSelectReversalByMark, {original.type, original.number, mark,
+                                                      host::StemLikePattern(mark + " ")})),
+      "NDB001", "NDB002");
+}
 
 // `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
 std::string CutAtCharacter(const std::string& text, std::size_t bytes) {
@@ -46,6 +74,12 @@ std::string ReversingSummary(const VoucherKey& original, const std::string& summ
   return CutAtCharacter(text, maxBytes);
 }
 
+std::optional<Reversal> FindReversal(host::Gateway& gateway, const VoucherKey& original) {
+  const auto key = ReversalOf(gateway, original, HasReversalColumns(gateway));
+  if (!key) return std::nullopt;
+  return Reversal{*key, ReadVoucherHeader(gateway, *key).posted};
+}
+
 VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
                           const std::string& date, const std::string& maker) {
   host::Transaction transaction(gateway);
@@ -57,6 +91,11 @@ VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
   const std::string newDate = date.empty() ? header.date : date;
   if (!host::IsCalendarDate(newDate))
     throw host::HostError("'" + newDate + "' is not a calendar date YYYYMMDD");
+  if (const auto earlier = FindReversal(gateway, original))
+    throw host::HostError(
+        "Voucher " + original.ToString() + " is reversed already by " + earlier->key.ToString() +
+        (earlier->posted ? ", which is posted"
+                         : ", which is not posted yet (post it, or delete it to reverse again)"));
   const auto lines = ReadVoucherLines(gateway, original);
 
   const VoucherKey reversing{original.type, NextFreeVoucherNumber(gateway, original.type, newDate)};
@@ -67,6 +106,9 @@ VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
     gateway.execute(sql::kInsertReversingLine,
                     {reversing.number, ReversingSummary(original, line.summary), original.type,
                      original.number, line.line});
+  if (HasReversalColumns(gateway))
+    gateway.execute(sql::kLinkReversal,
+                    {original.type, original.number, reversing.type, reversing.number});
   transaction.Commit();
   return reversing;
 }

@@ -54,6 +54,12 @@ inline constexpr const char* kSelectUnpostedInRange =
     "select NDA001, NDA002 from KJSNDA where NDA003 >= :FIRST and NDA003 <= :LAST"
     " and (NDA011 is null or NDA011 <> 'T') order by NDA003, NDA001, NDA002";
 
+// The carry-forward's vouchers dated within a range: a line with its summary (bound third).
+inline constexpr const char* kSelectCarryForwardsInRange =
+    "select NDA001, NDA002 from KJSNDA where NDA003 >= :FIRST and NDA003 <= :LAST and exists"
+    " (select NDB003 from KJSNDB where NDB001 = NDA001 and NDB002 = NDA002 and NDB004 = :NDB004)"
+    " order by NDA003, NDA001, NDA002";
+
 // --- One voucher -------------------------------------------------------------------------
 
 inline constexpr const char* kSelectHeader =
@@ -120,6 +126,19 @@ inline constexpr const char* kInsertReversingLine =
     " NDB007, NDB008, -NDB009, -NDB010, NDB011, NDB012, NDB013, -NDB014, NDB015, NDB016,"
     " NDB017, NDB018, NDB019, NDB020, NDB021, NDB022, NDB027 from KJSNDB"
     " where NDB001 = :NDB001 and NDB002 = :NDB002 and NDB003 = :NDB003";
+
+// The reversal records the voucher it reverses, where the ledger has the host's columns.
+inline constexpr const char* kLinkReversal =
+    "update KJSNDA set NDA903 = :NDA903, NDA904 = :NDA904 where NDA001 = :NDA001 and NDA002 = "
+    ":NDA002";
+inline constexpr const char* kSelectReversalByLink =
+    "select NDA001, NDA002 from KJSNDA where NDA903 = :NDA903 and NDA904 = :NDA904"
+    " order by NDA001, NDA002";
+// Without those columns: a voucher of the original's type with a line whose summary is the
+// reversal's mark alone or the mark and a space before the original summary.
+inline constexpr const char* kSelectReversalByMark =
+    "select distinct NDB001, NDB002 from KJSNDB where NDB001 = :NDB001 and NDB002 <> :NDB002"
+    " and (NDB004 = :MARK or NDB004 like :MARKED escape '\\') order by NDB001, NDB002";
 
 // --- Numbering the host's own vouchers ---------------------------------------------------
 

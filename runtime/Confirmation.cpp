@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/Errors.h"
+#include "host/ResultPacket.h"
 #include "host/Transaction.h"
 
 namespace runtime {
@@ -36,6 +37,18 @@ void StoreConfirmation(host::Gateway& gateway, const host::TextList& values,
       " values (:CNF001, :CNF002, :CNF003, :CNF004, :CNF005, :CNF006, :CNF007)",
       {keys[0], keys[1], values[0], values[1], values[2], values[3], confirmedAt});
   if (transaction) transaction->Commit();
+}
+
+std::optional<ConfirmationRecord> ReadConfirmation(host::Gateway& gateway,
+                                                   const host::TextList& keys) {
+  CheckKeys(keys);
+  auto cursor = gateway.query(
+      "select CNF003, CNF004, CNF005, CNF006, CNF007 from HOSTCONFIRM"
+      " where CNF001 = :CNF001 and CNF002 = :CNF002",
+      {keys[0], keys[1]});
+  if (!cursor->next()) return std::nullopt;
+  auto text = [&](std::size_t column) { return host::ValueText(cursor->value(column)); };
+  return ConfirmationRecord{text(0), text(1), text(2), text(3), text(4)};
 }
 
 void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys) {

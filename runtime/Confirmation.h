@@ -1,5 +1,6 @@
 #pragma once
 // The host's confirmation records of vouchers (table HOSTCONFIRM).
+#include <optional>
 #include <string>
 
 #include "host/Export.h"
@@ -13,6 +14,15 @@ namespace runtime {
 // keeps only its latest record. Raises HostError unless there are two keys and four values.
 VOLHOST_API void StoreConfirmation(host::Gateway& gateway, const host::TextList& values,
                                    const host::TextList& keys, const std::string& confirmedAt);
+
+struct ConfirmationRecord {
+  std::string date, user, module, text;  // CNF003 to CNF006, as StoreConfirmation was given them
+  std::string confirmedAt;               // CNF007
+};
+
+// The confirmation of the voucher named by `keys`; nothing when it has none.
+VOLHOST_API std::optional<ConfirmationRecord> ReadConfirmation(host::Gateway& gateway,
+                                                               const host::TextList& keys);
 
 // Removes the confirmation of the voucher named by `keys`, if any.
 VOLHOST_API void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys);

@@ -83,6 +83,9 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
   EXPECT_EQ(reversed.exitCode, 0) << reversed.err;
   EXPECT_TRUE(Contains(reversed.out, "01-20041200000004 reverses 01-20041200000003"))
       << reversed.out;
+  const auto twice = Volhost({"reverse", "01-20041200000003"});
+  EXPECT_EQ(twice.exitCode, 1);
+  EXPECT_TRUE(Contains(twice.err, "is reversed already by 01-20041200000004")) << twice.err;
   const auto reversal = Vouchers({"--unposted"});
   ASSERT_EQ(reversal.size(), 1);
   EXPECT_EQ(reversal[0].toObject()["debitTotal"].toString(), "-5372898.66");
@@ -95,6 +98,53 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
   const auto none = Volhost({"post", "--period", "200412"});
   EXPECT_EQ(none.exitCode, 0);
   EXPECT_EQ(none.out, "no unposted voucher in 200412\n");
+}
+
+// A run whose confirmation failed (exit status 3) left its voucher unconfirmed: confirm stores
+// what the run would have stored, for the carry-forward's vouchers only, and once.
+TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {
+  auto sqlite = [&](const std::string& sql) {
+    ASSERT_EQ(std::system(("sqlite3 '" + db + "' \"" + sql + "\"").c_str()), 0) << sql;
+  };
+  sqlite(
+      "create trigger refuse before insert on HOSTCONFIRM begin select raise(abort, 'refused'); "
+      "end");
+  const auto run = Volhost({"run", "VOLDA28", "--receive", "_Parent=CLI", "--receive",
+                            "_ParamValue1=20041231", "--headless"});
+  ASSERT_EQ(run.exitCode, 3) << run.err;
+  sqlite("drop trigger refuse");
+  const std::string unconfirmed = "确认 无\n";
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000003"}).out, unconfirmed));
+
+  const auto confirmed = Volhost({"confirm", "--period", "200412"});
+  EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
+  EXPECT_EQ(confirmed.out, "confirmed 01-20041200000003 by admin\n");
+  const std::string record = "确认 日期 20041231  用户 admin  模块 volda04  说明 -\n";
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000003"}).out, record));
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000001"}).out, unconfirmed))
+      << "a voucher the carry-forward did not make is left alone";
+
+  const auto again = Volhost({"confirm", "01-20041200000003", "--user", "li"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(Contains(again.out, "01-20041200000003 was confirmed already, at ")) << again.out;
+  EXPECT_TRUE(Contains(again.out, " by admin: left as it is\n")) << again.out;
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000003"}).out, record));
+
+  const auto named = Volhost({"confirm", "01", "20041200000001", "--user", "li"});
+  EXPECT_EQ(named.out, "confirmed 01-20041200000001 by li\n") << named.err;
+
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } refusals[] = {{{"confirm", "01-20041200000099"}, 1},
+                  {{"confirm"}, 2},
+                  {{"confirm", "01-20041200000002", "--period", "200412"}, 2}};
+  for (const auto& refusal : refusals) {
+    const auto refused = Volhost(refusal.args);
+    EXPECT_EQ(refused.exitCode, refusal.exitCode) << refused.err;
+  }
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000002"}).out, unconfirmed));
+  EXPECT_EQ(Volhost({"confirm", "--period", "200411"}).out, "no carry-forward voucher in 200411\n");
 }
 
 TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {

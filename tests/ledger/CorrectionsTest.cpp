@@ -6,6 +6,8 @@
 #include "host/Errors.h"
 #include "ledger/Corrections.h"
 #include "ledger/Posting.h"
+#include "ledger/Rows.h"
+#include "support/UnorderedGateway.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -29,6 +31,7 @@ class Corrections : public ::testing::Test {
                  .quantity = "3",
                  .summary = "期间损益结转"},
                 {.account = "3131", .direction = -1, .local = "900", .summary = ""}});
+    ledger.Exec("update KJSNDA set NDA007 = 900, NDA008 = 900 where NDA002 = '20040100000001'");
     ledger.Exec(
         "insert into HOSTCONFIRM (CNF001, CNF002, CNF003) values ('02', '20040100000001', "
         "'20040131')");
@@ -83,7 +86,10 @@ TEST_F(Corrections, AReversalPostedTakesTheOriginalOutOfTheBalances) {
   const auto reversing = ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "", "li");
   EXPECT_EQ(reversing.number, "20040100000003") << "the next number of the original's series";
   EXPECT_EQ(PostedState(ledger, "02", reversing.number), "F  ");
-  EXPECT_EQ(ledger.Header("02", reversing.number).user, "li");
+  const auto header = ledger.Header("02", reversing.number);
+  EXPECT_EQ(header.user, "li");
+  EXPECT_EQ(header.total1, -900) << "the debit total negated";
+  EXPECT_EQ(header.total2, -900) << "the credit total negated";
   const auto lines = ledger.Lines("02", reversing.number);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].summary, "冲销 02-20040100000001 期间损益结转");
@@ -114,6 +120,87 @@ TEST_F(Corrections, AReversalOnAnotherDateIsNumberedInThatDatesSeries) {
               }).find("not a calendar date"),
               std::string::npos)
         << date;
+}
+
+// Once reversed, a voucher is not reversed again while the reversal is in the ledger, posted or
+// not; the ledger's link columns name the original, and a ledger without them is read by the
+// summaries of the reversal's lines.
+TEST(Reversal, AVoucherIsReversedOnce) {
+  const ledger::VoucherKey original{"02", "20040100000001"};
+  const struct {
+    bool linkColumns;
+    bool postReversal;
+  } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.linkColumns ? "link columns" : "no link columns") +
+                 (c.postReversal ? ", reversal posted" : ", reversal unposted"));
+    LedgerFixture ledger;
+    ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
+    ledger.AddAccount({.code = "5101", .profitAccount = "3131"});
+    // The first's number is the start of the original's: its reversal is not the original's.
+    for (const char* number : {"2004010000000", "20040100000001"})
+      AddVoucher(ledger, "02", number, "20040131",
+                 {{.account = "5101", .direction = 1, .local = "5"},
+                  {.account = "3131", .direction = -1, .local = "5"}},
+                 true);
+    ledger.Exec("update KJSNDA set NDA007 = 5, NDA008 = 5");
+    if (!c.linkColumns) {
+      ledger.Exec("alter table KJSNDA drop column NDA903");
+      ledger.Exec("alter table KJSNDA drop column NDA904");
+    }
+    const auto other = ledger::ReverseVoucher(ledger.db(), {"02", "2004010000000"}, "", "li");
+    EXPECT_FALSE(ledger::FindReversal(ledger.db(), original));
+
+    const auto first = ledger::ReverseVoucher(ledger.db(), original, "", "li");
+    if (c.linkColumns) {
+      ledger::Rows link(ledger.db().query(
+          "select NDA903, NDA904 from KJSNDA where NDA002 = :NDA002", {first.number}));
+      ASSERT_TRUE(link.Next());
+      EXPECT_EQ(link.Text("NDA903") + "-" + link.Text("NDA904"), original.ToString());
+    }
+    if (c.postReversal) ledger::PostVoucher(ledger.db(), first, {"admin", "20040201"});
+    const auto found = ledger::FindReversal(ledger.db(), original);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->key, first);
+    EXPECT_EQ(found->posted, c.postReversal);
+
+    const std::string before = ledger.Dump();
+    try {
+      ledger::ReverseVoucher(ledger.db(), original, "20040215", "li");
+      ADD_FAILURE() << "reversed twice";
+    } catch (const host::HostError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Voucher 02-20040100000001 is reversed already by " + first.ToString() +
+                    (c.postReversal
+                         ? ", which is posted"
+                         : ", which is not posted yet (post it, or delete it to reverse again)"));
+    }
+    EXPECT_EQ(ledger.Dump(), before);
+
+    if (c.postReversal) {
+      // The reversal is a posted voucher like any other and is reversed once itself.
+      const auto back = ledger::ReverseVoucher(ledger.db(), first, "", "li");
+      EXPECT_EQ(ledger::FindReversal(ledger.db(), first)->key, back);
+      EXPECT_EQ(ledger::FindReversal(ledger.db(), original)->key, first);
+    } else {
+      ledger::DeleteVoucher(ledger.db(), first);
+      EXPECT_FALSE(ledger::FindReversal(ledger.db(), original));
+      EXPECT_NO_THROW(ledger::ReverseVoucher(ledger.db(), original, "", "li"));
+    }
+    EXPECT_EQ(ledger::FindReversal(ledger.db(), {"02", "2004010000000"})->key, other);
+  }
+}
+
+// A server may return the numbers of a series in any order: the reversal takes the number
+// above the highest, not the one after the last row read.
+TEST_F(Corrections, AReversalIsNumberedAboveTheHighestInWhateverOrderTheNumbersCome) {
+  ledger.Exec("update KJSNDA set NDA011 = 'T' where NDA002 = '20040100000001'");
+  for (const char* number : {"20040100000017", "20040100000003", "20040100000009"})
+    ledger.AddVoucherHeader("02", number, "20040131");
+  testsupport::UnorderedGateway unordered(ledger.db());
+  EXPECT_EQ(ledger::ReverseVoucher(unordered, {"02", "20040100000001"}, "", "li").number,
+            "20040100000018");
+  EXPECT_GT(unordered.reordered(), 0) << "the numbers came in another order than SQLite's";
 }
 
 TEST(ReversingSummary, FitsTheColumnAndNeverCutsACharacter) {
