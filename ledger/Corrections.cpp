@@ -1,11 +1,12 @@
 #include "ledger/Corrections.h"
 
 #include "host/Errors.h"
-#include "host/Helpers.h"
 #include "host/Transaction.h"
 #include "host/VoucherNumber.h"
 #include "ledger/HeaderColumns.h"
 #include "ledger/Numbering.h"
+#include "ledger/OpenPeriod.h"
+#include "ledger/Parameters.h"
 #include "ledger/Periods.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
@@ -59,6 +60,10 @@ int DeleteVoucher(host::Gateway& gateway, const VoucherKey& key) {
     throw host::HostError("Voucher " + key.ToString() +
                           " is posted: it is not deleted but reversed (volhost reverse " +
                           key.ToString() + ")");
+  // A voucher that no period holds (its date typed wrong) can never be posted: deleting it is
+  // the way out, so only a closed period keeps it.
+  if (IsCalendarDate(header.date) && PeriodOfDate(gateway, CalendarPeriods(gateway), header.date))
+    RequireWritableDate(gateway, header.date, "Voucher " + key.ToString());
   const int lines = static_cast<int>(ReadVoucherLines(gateway, key).size());
   gateway.execute(sql::kDeleteLines, {key.type, key.number});
   gateway.execute(sql::kDeleteConfirmation, {key.type, key.number});
@@ -89,8 +94,10 @@ VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
                           " is not posted: delete it instead (volhost delete " +
                           original.ToString() + ")");
   const std::string newDate = date.empty() ? header.date : date;
-  if (!host::IsCalendarDate(newDate))
-    throw host::HostError("'" + newDate + "' is not a calendar date YYYYMMDD");
+  RequireWritableDate(
+      gateway, newDate,
+      "The reversal of " + original.ToString() +
+          (date.empty() ? ", dated as the original (--date gives another date)" : std::string()));
   if (const auto earlier = FindReversal(gateway, original))
     throw host::HostError(
         "Voucher " + original.ToString() + " is reversed already by " + earlier->key.ToString() +

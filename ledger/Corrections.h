@@ -13,7 +13,8 @@
 namespace ledger {
 
 // Deletes an unposted voucher: its lines, its confirmation and its header, in one transaction.
-// Returns how many lines it had. A posted or missing voucher raises HostError.
+// Returns how many lines it had. A posted or missing voucher raises HostError, and so does one
+// dated in a closed period (one whose date lies in no period may always be deleted).
 VOLHOST_API int DeleteVoucher(host::Gateway& gateway, const VoucherKey& key);
 
 // The summary of a reversing line: "冲销", the original voucher and the original summary.
@@ -36,7 +37,8 @@ VOLHOST_API std::optional<Reversal> FindReversal(host::Gateway& gateway,
 // posted voucher `original`: its lines with the amounts and quantities negated, each summary
 // naming the original, and the original in NDA903/NDA904 where the ledger has them. It is
 // dated `date` (empty: the original's date), made by `maker` and numbered in its type's series.
-// Returns its key. An unposted or missing original, and one reversed already, raise HostError.
+// Returns its key. An unposted or missing original, one reversed already, and a date that is
+// no calendar date, lies in no period or in a closed one raise HostError.
 VOLHOST_API VoucherKey ReverseVoucher(host::Gateway& gateway, const VoucherKey& original,
                                       const std::string& date, const std::string& maker);
 

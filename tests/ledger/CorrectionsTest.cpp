@@ -122,6 +122,40 @@ TEST_F(Corrections, AReversalOnAnotherDateIsNumberedInThatDatesSeries) {
         << date;
 }
 
+// Once a period is closed, no correction writes into it: a reversal is dated in an open one.
+TEST_F(Corrections, AClosedPeriodIsNotWrittenInto) {
+  ledger.Exec("update KJSNDA set NDA011 = 'T' where NDA002 = '20040100000001'");
+  AddVoucher(ledger, "02", "20041200000001", "20041299", {});  // typed wrong: in no period
+  ledger.SetParameter(7, "CFA003", "02");
+  const std::string closed =
+      "20040131 lies in period 200401, which is closed; the open period "
+      "is 200402";
+  const struct {
+    std::function<void()> action;
+    std::string message;
+  } refusals[] = {
+      {[&] {
+         ledger::DeleteVoucher(ledger.db(), {"02", "20040100000002"});
+       },
+       "Voucher 02-20040100000002: " + closed},
+      {[&] {
+         ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "", "li");
+       },
+       "The reversal of 02-20040100000001, dated as the original (--date gives another date): " +
+           closed},
+      {[&] {
+         ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "20040131", "li");
+       },
+       "The reversal of 02-20040100000001: " + closed},
+  };
+  for (const auto& refusal : refusals) EXPECT_EQ(Refused(refusal.action), refusal.message);
+
+  EXPECT_EQ(ledger::ReverseVoucher(ledger.db(), {"02", "20040100000001"}, "20040215", "li").number,
+            "20040200000001");
+  EXPECT_EQ(ledger::DeleteVoucher(ledger.db(), {"02", "20041200000001"}), 0)
+      << "a voucher that no period holds can be deleted";
+}
+
 // Once reversed, a voucher is not reversed again while the reversal is in the ledger, posted or
 // not; the ledger's link columns name the original, and a ledger without them is read by the
 // summaries of the reversal's lines.
