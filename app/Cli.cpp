@@ -82,6 +82,7 @@ int RunCommandLine(int& argc, char** argv) {
   AddParamsCommand(root, commands);
   AddPostingCommands(root, commands);
   AddConfirmCommand(root, commands);
+  AddPeriodCommands(root, commands);
   AddHelpAndVersion(root, commands);
 
   if (argc < 2) return BadCommandLine("a command is required");

@@ -33,5 +33,6 @@ void AddVoucherCommands(CLI::App& root, Commands& commands);  // voucher, vouche
 void AddParamsCommand(CLI::App& root, Commands& commands);
 void AddPostingCommands(CLI::App& root, Commands& commands);  // post, unpost, delete, reverse
 void AddConfirmCommand(CLI::App& root, Commands& commands);
+void AddPeriodCommands(CLI::App& root, Commands& commands);  // periods, close, reopen
 
 }  // namespace volhost

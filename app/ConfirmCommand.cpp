@@ -7,6 +7,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "PeriodOption.h"
 #include "ledger/Confirming.h"
 #include "ledger/Parameters.h"
 
@@ -60,8 +61,8 @@ void AddConfirmCommand(CLI::App& root, Commands& commands) {
       "carry-forward's vouchers of a period");
   AddLedgerOptions(command, confirm->ledger);
   AddVoucherArgument(command, confirm->voucher, false);
-  command->add_option("--period", confirm->period,
-                      "Every carry-forward voucher (期间损益结转) dated in this period, YYYYMM");
+  AddPeriodOption(command, confirm->period,
+                  "Every carry-forward voucher (期间损益结转) dated in this period, YYYYMM");
   command->add_option("--user", confirm->user, "Who confirms (default: HOSTPARAM node 1 ID)");
   command->footer(
       "Stores the record that a run's confirmation stores (HOSTCONFIRM): the voucher's date, the\n"

@@ -45,6 +45,9 @@ const std::vector<KnownParameter>& KnownParameters() {
       {kNodeLedger, kLocalCurrency, "the local currency code"},
       {kNodeLedger, kPriceDecimals, "decimals of unit prices"},
       {kNodeLedger, kRateDecimals, "decimals of exchange rates"},
+      {kNodeLedger, kCarryAtYearEnd,
+       "T: the profit and loss is carried forward at year end only (表结法); volhost close "
+       "then needs it at zero only in the year's last period"},
       {kNodeUser, kUserId, "the user's id (--user gives it for one run)"},
   };
   return parameters;

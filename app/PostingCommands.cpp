@@ -8,6 +8,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "PeriodOption.h"
 #include "ledger/Corrections.h"
 #include "ledger/Posting.h"
 
@@ -95,8 +96,8 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "post", "Post (记账) a voucher, or every unposted voucher of a period, into the balances");
   AddLedgerOptions(postCommand, post->ledger);
   AddVoucherArgument(postCommand, post->voucher, false);
-  postCommand->add_option("--period", post->period,
-                          "Post every unposted voucher dated in this period, YYYYMM");
+  AddPeriodOption(postCommand, post->period,
+                  "Post every unposted voucher dated in this period, YYYYMM");
   postCommand->add_option("--user", post->user, "Who posts (default: HOSTPARAM node 1 ID)");
   postCommand->footer(
       "Each line of a voucher is added to the balance row (KJSNFA) of the voucher's period with\n"

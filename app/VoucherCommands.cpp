@@ -7,6 +7,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "PeriodOption.h"
 #include "VoucherListOutput.h"
 #include "ledger/Parameters.h"
 #include "ledger/VoucherKey.h"
@@ -81,7 +82,7 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
                           "List the vouchers: type and number, date, totals, posted "
                           "state, maker, line count");
   AddLedgerOptions(vouchers, list->ledger);
-  vouchers->add_option("--period", list->period, "Only the vouchers dated in this period, YYYYMM");
+  AddPeriodOption(vouchers, list->period, "Only the vouchers dated in this period, YYYYMM");
   vouchers->add_option("--type", list->type, "Only the vouchers of this type");
   vouchers->add_flag("--unposted", list->unposted, "Only the vouchers not posted yet");
   vouchers->add_flag("--json", list->json,

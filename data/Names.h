@@ -27,6 +27,8 @@ inline constexpr const char* kMonthSeparator = "CAA003";  // between year and mo
 inline constexpr const char* kLocalCurrency = "CAA004";
 inline constexpr const char* kPriceDecimals = "CAA011";
 inline constexpr const char* kRateDecimals = "CAA015";
+// The host's own: "T" when the profit and loss is carried forward only at year end (表结法).
+inline constexpr const char* kCarryAtYearEnd = "CARRYYEAREND";
 inline constexpr const char* kUserId = "ID";
 
 // Received values from a calling module.

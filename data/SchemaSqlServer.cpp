@@ -2,6 +2,17 @@
 
 namespace data {
 
+// The host's records of closing and reopening periods, in order (as in the SQLite schema).
+const char* const kSqlServerCloseRecordTable = R"sql(CREATE TABLE HOSTCLOSE (
+  CLS001 INT NOT NULL,
+  CLS002 varchar(6) NOT NULL,
+  CLS003 varchar(6) NOT NULL,
+  CLS004 varchar(20) NULL,
+  CLS005 varchar(24) NULL,
+  CLS006 varchar(255) NULL,
+  CONSTRAINT PK_HOSTCLOSE PRIMARY KEY CLUSTERED (CLS001)
+))sql";
+
 // Columns beyond the keys are nullable or have a default, so that other tools can write a row
 // with only the columns they know. Texts are varchar in the database's code page (GB2312,
 // code page 936, under a Chinese_PRC collation); the ODBC driver converts from UTF-8.
@@ -136,13 +147,16 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   CNF007 varchar(24) NULL,
   CONSTRAINT PK_HOSTCONFIRM PRIMARY KEY CLUSTERED (CNF001, CNF002)
 ))sql",
+      // The host's records of closing and reopening periods.
+      kSqlServerCloseRecordTable,
   };
   return statements;
 }
 
 const std::vector<std::string>& LedgerTableNames() {
-  static const std::vector<std::string> names = {"KJSNBA", "KJSNFA", "KJSNUA",    "KJSNAB",
-                                                 "KJSNDA", "KJSNDB", "HOSTPARAM", "HOSTCONFIRM"};
+  static const std::vector<std::string> names = {"KJSNBA",    "KJSNFA",      "KJSNUA",
+                                                 "KJSNAB",    "KJSNDA",      "KJSNDB",
+                                                 "HOSTPARAM", "HOSTCONFIRM", "HOSTCLOSE"};
   return names;
 }
 

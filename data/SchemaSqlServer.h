@@ -9,6 +9,9 @@ namespace data {
 // The statements that create the ledger, one T-SQL statement each, in the order they run.
 const std::vector<std::string>& SqlServerLedgerSchema();
 
+// The statement that makes the table HOSTCLOSE, for a ledger that lacks it.
+extern const char* const kSqlServerCloseRecordTable;
+
 // The tables that both schemas create, in the order they are made.
 const std::vector<std::string>& LedgerTableNames();
 

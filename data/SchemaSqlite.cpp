@@ -2,6 +2,20 @@
 
 namespace data {
 
+// The host's records of closing and reopening periods, in order: the period, CLOSE or REOPEN,
+// the user, the local time, the reason of a reopening. Made with the ledger, or on the first
+// close of a ledger that another tool made.
+#define VOLDA_SQLITE_CLOSE_TABLE    \
+  "CREATE TABLE HOSTCLOSE (\n"      \
+  "  CLS001 INTEGER NOT NULL,\n"    \
+  "  CLS002 varchar(6) NOT NULL,\n" \
+  "  CLS003 varchar(6) NOT NULL,\n" \
+  "  CLS004 varchar(20),\n"         \
+  "  CLS005 varchar(24),\n"         \
+  "  CLS006 varchar(255),\n"        \
+  "  PRIMARY KEY (CLS001)\n"        \
+  ")"
+
 // Columns beyond the keys are nullable or have a default, so that other tools can write a row
 // with only the columns they know.
 const char* const kSqliteLedgerSchema = R"sql(
@@ -148,6 +162,8 @@ CREATE TABLE HOSTCONFIRM (
   CNF007 varchar(24),           -- confirmed at
   PRIMARY KEY (CNF001, CNF002)
 );
-)sql";
+)sql" VOLDA_SQLITE_CLOSE_TABLE ";\n";
+
+const char* const kSqliteCloseRecordTable = VOLDA_SQLITE_CLOSE_TABLE;
 
 }  // namespace data

@@ -5,4 +5,7 @@ namespace data {
 
 extern const char* const kSqliteLedgerSchema;
 
+// The statement of the schema that makes the table HOSTCLOSE, for a ledger that lacks it.
+extern const char* const kSqliteCloseRecordTable;
+
 }  // namespace data

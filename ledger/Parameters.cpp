@@ -23,14 +23,16 @@ std::optional<std::string> ReadParameter(host::Gateway& gateway, int node, const
 }
 
 void WriteParameters(host::Gateway& gateway, const std::vector<Parameter>& parameters) {
-  host::Transaction transaction(gateway);
+  // Within the caller's transaction, when there is one (closing a period moves the open one).
+  std::optional<host::Transaction> transaction;
+  if (!gateway.inTransaction()) transaction.emplace(gateway);
   for (const Parameter& p : parameters) {
     if (ReadParameter(gateway, p.node, p.key))
       gateway.execute(sql::kUpdateParameter, {p.value, p.node, p.key});
     else
       gateway.execute(sql::kInsertParameter, {p.node, p.key, p.value});
   }
-  transaction.Commit();
+  if (transaction) transaction->Commit();
 }
 
 bool CalendarPeriods(host::Gateway& gateway) {

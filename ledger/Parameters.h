@@ -21,7 +21,8 @@ VOLHOST_API std::vector<Parameter> ReadParameters(host::Gateway& gateway);
 // One parameter; nothing when the ledger has no row for it (NULL reads as empty).
 VOLHOST_API std::optional<std::string> ReadParameter(host::Gateway& gateway, int node,
                                                      const std::string& key);
-// Sets each parameter, adding the rows that are missing, all in one transaction.
+// Sets each parameter, adding the rows that are missing, all in one transaction (the caller's,
+// when one is open).
 VOLHOST_API void WriteParameters(host::Gateway& gateway, const std::vector<Parameter>& parameters);
 
 // Whether the ledger's periods are calendar months (node 7, CFA005 = "T").

@@ -24,6 +24,31 @@ inline constexpr const char* kSelectPeriodOfDate =
     "select NAB001, NAB002, NAB003, NAB004 from KJSNAB where NAB003 <= :NAB003 and NAB004 >= "
     ":NAB004 order by NAB001 desc, NAB002 desc";
 
+// The period after one, and the one before it, by year and period (each bound twice).
+inline constexpr const char* kSelectNextPeriod =
+    "select NAB001, NAB002, NAB003, NAB004 from KJSNAB where NAB001 > :YEAR1"
+    " or (NAB001 = :YEAR2 and NAB002 > :PERIOD) order by NAB001, NAB002";
+inline constexpr const char* kSelectPreviousPeriod =
+    "select NAB001, NAB002, NAB003, NAB004 from KJSNAB where NAB001 < :YEAR1"
+    " or (NAB001 = :YEAR2 and NAB002 < :PERIOD) order by NAB001 desc, NAB002 desc";
+inline constexpr const char* kSelectPeriods =
+    "select NAB001, NAB002, NAB003, NAB004 from KJSNAB order by NAB001, NAB002";
+// The first year that holds balances.
+inline constexpr const char* kSelectFirstBalanceYear =
+    "select min(NFA002) AS FIRSTYEAR from KJSNFA";
+
+// --- Closing and reopening the month -----------------------------------------------------
+
+// No row: whether the ledger has the table.
+inline constexpr const char* kProbeClosingRecords = "select CLS001 from HOSTCLOSE where 1 = 0";
+inline constexpr const char* kSelectClosingRecords =
+    "select CLS001, CLS002, CLS003, CLS004, CLS005, CLS006 from HOSTCLOSE order by CLS001";
+inline constexpr const char* kSelectLastClosingRecord =
+    "select max(CLS001) AS LASTNO from HOSTCLOSE";
+inline constexpr const char* kInsertClosingRecord =
+    "insert into HOSTCLOSE (CLS001, CLS002, CLS003, CLS004, CLS005, CLS006)"
+    " values (:CLS001, :CLS002, :CLS003, :CLS004, :CLS005, :CLS006)";
+
 // --- The voucher list --------------------------------------------------------------------
 
 // One row per voucher with the exact debit and credit totals of its lines. The filters below

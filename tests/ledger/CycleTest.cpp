@@ -12,6 +12,9 @@
 #include <set>
 
 #include "generation/Balances.h"
+#include "host/Errors.h"
+#include "ledger/Closing.h"
+#include "ledger/OpenPeriod.h"
 #include "ledger/Posting.h"
 #include "ledger/Rows.h"
 #include "ledger/VoucherList.h"
@@ -45,11 +48,13 @@ class GeneratedLedger {
     ledger_.SetParameter(7, "CFA003", Month());
     const bool calendar = (seed / 3) % 2 == 0;
     ledger_.SetParameter(7, "CFA005", calendar ? "T" : "F");
-    if (!calendar)
+    if (!calendar) {
       for (int m = 1; m <= 12; ++m) {
         const std::string mm = TwoDigits(m);
         ledger_.AddPeriod("2004", mm, "2004" + mm + "01", "2004" + mm + LastDay(m));
       }
+      ledger_.AddPeriod("2005", "01", "20050101", "20050131");  // what December's close opens
+    }
     const char* const profits[] = {"4103", "4104", "4105"};
     for (int k = 0; k < 3; ++k) {
       const int mask = (seed * 37 + k * 53) % 128;
@@ -202,6 +207,10 @@ TEST_P(Cycle, CarryForwardAndPostingCloseTheMonth) {
   ASSERT_TRUE(run.session().errors().empty()) << run.session().errors().front();
   const auto made = ledger::ListVouchers(db, {.unpostedOnly = true});
   ASSERT_FALSE(made.empty()) << "the carry-forward made no voucher";
+  const std::string month = "2004" + generated.Month();
+  const ledger::ClosingContext who{"U01", "2005-01-05 10:00:00.000"};
+  EXPECT_THROW(ledger::ClosePeriod(db, month, who), host::RefusedError)
+      << "closed with the carry-forward unposted";
   for (const auto& voucher : made) ledger::PostVoucher(db, voucher.key, {"U01", "20050105"});
 
   EXPECT_FALSE(
@@ -221,6 +230,18 @@ TEST_P(Cycle, CarryForwardAndPostingCloseTheMonth) {
   testsupport::RunUnattended(second, generated.Date());
   EXPECT_TRUE(second.session().errors().empty());
   EXPECT_EQ(ledger::ListVouchers(db, {}).size(), made.size()) << "a second run carried forward";
+
+  // The month closes now, and opens again.
+  const std::string next = generated.Month() == "12"
+                               ? "200501"
+                               : "2004" + std::string(generated.Month() < "09" ? "0" : "") +
+                                     std::to_string(std::stoi(generated.Month()) + 1);
+  EXPECT_EQ(ledger::ClosePeriod(db, month, who).Key(), next);
+  EXPECT_EQ(ledger::ReadOpenPeriod(db).Key(), next);
+  EXPECT_EQ(ledger::ReopenPeriod(db, month, "a late invoice", who).Key(), month);
+  const auto records = ledger::ReadClosingRecords(db);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1], (ledger::ClosingRecord{month, "REOPEN", "U01", who.at, "a late invoice"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledgers, Cycle, ::testing::Range(0, 24));
