@@ -62,6 +62,7 @@ TEST_F(PeriodCommands, PeriodsThatAreNoYearAndMonthAreBadCommandLines) {
            {{"post", "--period", "200413"}, "'200413' is not a period"},
            {{"post", "--period", "000000"}, "'000000' is not a period"},
            {{"vouchers", "--period", "200400"}, "'200400' is not a period"},
+           {{"confirm", "--period", "2004012"}, "'2004012' is not a period"},
            {{"reopen", "--period", "200413", "--reason", "x"}, "'200413' is not a period"},
            {{"reopen"}, "--reason is required"},
            {{"reopen", "--reason", "  "}, "a reason is required"},
