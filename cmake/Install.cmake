@@ -16,9 +16,13 @@ install(TARGETS volhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS volhostapi volsql volruntime volsum VOLDA28
         LIBRARY DESTINATION ${VOLHOST_LIBDIR})
 install(FILES plugin/VOLDA28.messages DESTINATION ${VOLHOST_LIBDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/volhost)
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/volhost/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png")
+# The docs a user of the installed program reads: a README of the package, the ledger's rules,
+# a run's outcome, the ledger through ODBC. README.md and the other docs speak of the
+# repository (scripts, builds, tests), which the package does not ship.
+set(VOLHOST_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/volhost)
+install(FILES cmake/debian/README.Debian DESTINATION ${VOLHOST_DOCDIR})
+install(FILES docs/ledger.md docs/run-outcome.md docs/sql-server.md
+        DESTINATION ${VOLHOST_DOCDIR}/docs)
 
 # The manual page, from the help of the volhost just built.
 find_program(HELP2MAN help2man)
@@ -30,8 +34,9 @@ if(HELP2MAN)
     # A sanitizer build's volhost must not report leaks into the page; the help has Chinese.
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 LC_ALL=C.UTF-8
             ${CMAKE_COMMAND} -DVOLHOST=$<TARGET_FILE:volhost> -DHELP2MAN=${HELP2MAN}
-            -DOUTPUT=${VOLHOST_MAN} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    DEPENDS volhost ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+            -DEXTRA=${CMAKE_SOURCE_DIR}/cmake/volhost.h2m -DOUTPUT=${VOLHOST_MAN}
+            -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+    DEPENDS volhost ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake ${CMAKE_SOURCE_DIR}/cmake/volhost.h2m
     COMMENT "Manual page of volhost")
   add_custom_target(volhost_man ALL DEPENDS ${VOLHOST_MAN})
   install(FILES ${VOLHOST_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -39,26 +44,4 @@ else()
   message(WARNING "help2man not found: no manual page (scripts/install-packages.sh installs it)")
 endif()
 
-# The Debian package: `cmake --build --preset default --target package`.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME volhost)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "host application and VOLDA28 plug-in: month-end profit-and-loss carry-forward")
-set(CPACK_PACKAGE_DESCRIPTION
-    "volhost opens an accounting ledger (SQLite, or SQL Server through ODBC), runs the VOLDA28 \
-plug-in that posts the month-end period profit-and-loss carry-forward voucher, and lists, \
-prints, posts and reverses vouchers.")
-set(CPACK_PACKAGE_CONTACT "VOLDA28 developers <volda28@localhost>")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries that volhost and its modules link, found by dpkg-shlibdeps: Qt 6, SQLite,
-# unixODBC, the C++ runtime.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-# What is loaded at run time and so escapes dpkg-shlibdeps: the SQLite ODBC driver for
-# ledgers reached through ODBC, and a font with Chinese characters for the window.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsqliteodbc, fonts-wqy-microhei | fonts-noto-cjk")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY volhost)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
