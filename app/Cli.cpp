@@ -83,6 +83,7 @@ int RunCommandLine(int& argc, char** argv) {
   AddPostingCommands(root, commands);
   AddConfirmCommand(root, commands);
   AddPeriodCommands(root, commands);
+  AddBalancesCommand(root, commands);
   AddHelpAndVersion(root, commands);
 
   if (argc < 2) return BadCommandLine("a command is required");

@@ -19,6 +19,12 @@ struct Command {
 };
 using Commands = std::vector<Command>;
 
+// What the help of a listing says of its texts.
+inline constexpr const char* kListingNote =
+    "Headings are in Chinese unless the environment chooses another language (LC_ALL,\n"
+    "LC_MESSAGES, LANG: LANG=en_US.UTF-8 gives English); amounts have two decimals in groups\n"
+    "of three.";
+
 // The voucher that the arguments name (TYPE-NO, or TYPE NO); raises CommandLineError.
 ledger::VoucherKey VoucherArgument(const std::vector<std::string>& arguments);
 // Declares the positional argument that VoucherArgument reads.
@@ -34,5 +40,6 @@ void AddParamsCommand(CLI::App& root, Commands& commands);
 void AddPostingCommands(CLI::App& root, Commands& commands);  // post, unpost, delete, reverse
 void AddConfirmCommand(CLI::App& root, Commands& commands);
 void AddPeriodCommands(CLI::App& root, Commands& commands);  // periods, close, reopen
+void AddBalancesCommand(CLI::App& root, Commands& commands);
 
 }  // namespace volhost

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "host/Decimal.h"
 #include "host/Helpers.h"
 #include "host/Transaction.h"
 
@@ -164,11 +166,12 @@ class DemoWriter {
     Local("6801", {}, 1, 100000, 400000);
     Local("6901", {}, -1, 0, 50000);
     Local("1001", {}, 1, 100000, 500000);
-    Local("1002", {}, 1, 1000000, 9000000);
+    Local(kBank, {}, 1, 1000000, 9000000);
     for (const auto& customer : kCustomers)
       Local("1122", {"", "", customer, "", ""}, 1, 100000, 900000);
     for (const auto& supplier : kSuppliers)
       Local("2202", {"", "", "", supplier, ""}, -1, 100000, 700000);
+    WriteBalances();
   }
 
   void PostedVouchers() {
@@ -200,17 +203,44 @@ class DemoWriter {
 
   static double Money(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
+  // One balance row, kept until WriteBalances.
+  struct BalanceRow {
+    std::string account;
+    int month;
+    std::string currency;
+    Codes codes;
+    double localDebit, localCredit, foreignDebit, foreignCredit, quantityDebit, quantityCredit;
+  };
+
   void Row(const std::string& account, int month, const std::string& currency, const Codes& c,
            double localDebit, double localCredit, double foreignDebit, double foreignCredit,
            double quantityDebit, double quantityCredit) {
-    gateway_.execute(
-        "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008,"
-        " NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values (:NFA001, :NFA002,"
-        " :NFA003, :NFA004, :NFA005, :NFA006, :NFA007, :NFA008, :NFA009, :NFA011, :NFA012,"
-        " :NFA015, :NFA016, :NFA017, :NFA018)",
-        {account, std::string("2004"), TwoDigits(month), currency, c.employee, c.department,
-         c.customer, c.supplier, c.project, localDebit, localCredit, foreignDebit, foreignCredit,
-         quantityDebit, quantityCredit});
+    rows_.push_back({account, month, currency, c, localDebit, localCredit, foreignDebit,
+                     foreignCredit, quantityDebit, quantityCredit});
+    net_[month] += host::Decimal::FromDouble(localDebit) - host::Decimal::FromDouble(localCredit);
+  }
+
+  // The bank takes the other side of each month's entries, so that the books balance: every
+  // trial balance of the demo has equal debits and credits.
+  void WriteBalances() {
+    for (BalanceRow& row : rows_) {
+      if (row.account == kBank) {
+        const host::Decimal net = net_[row.month];
+        double& side = net.Sign() > 0 ? row.localCredit : row.localDebit;
+        side = (host::Decimal::FromDouble(side) + net.Abs()).ToDouble();
+        row.foreignDebit = row.localDebit;
+        row.foreignCredit = row.localCredit;
+      }
+      gateway_.execute(
+          "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008,"
+          " NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values (:NFA001, :NFA002,"
+          " :NFA003, :NFA004, :NFA005, :NFA006, :NFA007, :NFA008, :NFA009, :NFA011, :NFA012,"
+          " :NFA015, :NFA016, :NFA017, :NFA018)",
+          {row.account, std::string("2004"), TwoDigits(row.month), row.currency, row.codes.employee,
+           row.codes.department, row.codes.customer, row.codes.supplier, row.codes.project,
+           row.localDebit, row.localCredit, row.foreignDebit, row.foreignCredit, row.quantityDebit,
+           row.quantityCredit});
+    }
   }
 
   // A local-currency account: its normal side every month, the other side now and then.
@@ -270,7 +300,11 @@ class DemoWriter {
     }
   }
 
+  static constexpr const char* kBank = "1002";
+
   host::Gateway& gateway_;
+  std::vector<BalanceRow> rows_;
+  std::map<int, host::Decimal> net_;    // debits less credits of each month
   std::minstd_rand random_{20041231u};  // the sequence is fixed by the standard
 };
 

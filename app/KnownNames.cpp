@@ -35,20 +35,25 @@ std::size_t Distance(const std::string& a, const std::string& b) {
 const std::vector<KnownParameter>& KnownParameters() {
   using namespace data;
   static const std::vector<KnownParameter> parameters = {
-      {kNodeLedger, kOpenYear, "year of the open accounting period, YYYY"},
-      {kNodeLedger, kOpenPeriod, "the open accounting period, two characters"},
-      {kNodeLedger, kCalendarPeriods,
-       "T: the periods are calendar months; else the rows of KJSNAB"},
-      {kNodeLedger, kConfirmAtOnce, "T together with CFA020 = T: confirm a new voucher at once"},
-      {kNodeLedger, kConfirmAtOnce2, "see CFA008"},
-      {kNodeLedger, kMonthSeparator, "the one character between year and month (2004/12)"},
-      {kNodeLedger, kLocalCurrency, "the local currency code"},
-      {kNodeLedger, kPriceDecimals, "decimals of unit prices"},
-      {kNodeLedger, kRateDecimals, "decimals of exchange rates"},
+      {kNodeLedger, kOpenYear, "year of the open accounting period, YYYY", "当前会计年度，YYYY"},
+      {kNodeLedger, kOpenPeriod, "the open accounting period, two characters",
+       "当前会计期间，两位"},
+      {kNodeLedger, kCalendarPeriods, "T: the periods are calendar months; else the rows of KJSNAB",
+       "T：会计期间为自然月；否则按 KJSNAB 的期间"},
+      {kNodeLedger, kConfirmAtOnce, "T together with CFA020 = T: confirm a new voucher at once",
+       "与 CFA020 同为 T：新凭证立即确认"},
+      {kNodeLedger, kConfirmAtOnce2, "see CFA008", "见 CFA008"},
+      {kNodeLedger, kMonthSeparator, "the one character between year and month (2004/12)",
+       "年与月之间的一个分隔字符（2004/12）"},
+      {kNodeLedger, kLocalCurrency, "the local currency code", "本位币代码"},
+      {kNodeLedger, kPriceDecimals, "decimals of unit prices", "单价小数位数"},
+      {kNodeLedger, kRateDecimals, "decimals of exchange rates", "汇率小数位数"},
       {kNodeLedger, kCarryAtYearEnd,
        "T: the profit and loss is carried forward at year end only (表结法); volhost close "
-       "then needs it at zero only in the year's last period"},
-      {kNodeUser, kUserId, "the user's id (--user gives it for one run)"},
+       "then needs it at zero only in the year's last period",
+       "T：表结法，损益只在年末结转；volhost close 仅在年度最后一期要求损益为零"},
+      {kNodeUser, kUserId, "the user's id (--user gives it for one run)",
+       "当前用户编号（--user 可为一次运行另给）"},
   };
   return parameters;
 }

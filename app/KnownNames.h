@@ -11,7 +11,8 @@ namespace volhost {
 struct KnownParameter {
   int node;
   const char* key;
-  const char* meaning;
+  const char* meaning;         // for the help, in English as the help is
+  const char* chineseMeaning;  // the same for a listing in Chinese
 };
 
 struct KnownReceivedValue {

@@ -9,6 +9,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "ParameterList.h"
 #include "host/Errors.h"
 #include "ledger/Parameters.h"
 
@@ -62,7 +63,7 @@ int Params(const ParamsOptions& options) {
       OpenLedger(options.ledger, settings.empty() ? Access::ReadOnly : Access::ReadWrite);
   if (!settings.empty()) ledger::WriteParameters(*gateway, settings);
   if (arguments.empty()) {
-    for (const auto& p : ledger::ReadParameters(*gateway)) Print(p);
+    PrintParameterList(ledger::ReadParameters(*gateway), std::cout);
     return kExitDone;
   }
   for (const auto& argument : arguments) {

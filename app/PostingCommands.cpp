@@ -11,6 +11,7 @@
 #include "PeriodOption.h"
 #include "ledger/Corrections.h"
 #include "ledger/Posting.h"
+#include "runtime/ListingLanguage.h"
 
 namespace volhost {
 
@@ -48,8 +49,8 @@ std::string Today() {
 void PrintPosted(const ledger::PostedVoucher& posted) {
   std::cout << "posted " << posted.key.ToString() << " into " << posted.periodKey << ": "
             << posted.lines << (posted.lines == 1 ? " line" : " lines") << ", total "
-            << posted.total.ToString() << ", " << posted.rowsUpdated << " balance rows updated, "
-            << posted.rowsCreated << " created\n";
+            << runtime::ShownAmount(posted.total) << ", " << posted.rowsUpdated
+            << " balance rows updated, " << posted.rowsCreated << " created\n";
 }
 
 int Post(const PostOptions& options) {

@@ -20,6 +20,10 @@ namespace volhost {
 
 namespace {
 
+constexpr const char* kReadingExitStatus =
+    "Exit status: 0 printed, 1 an error (the ledger cannot be read, or has no such voucher or\n"
+    "period), 2 the command line cannot be run.";
+
 struct VoucherOptions {
   LedgerLocation ledger;
   std::vector<std::string> voucher;  // TYPE-NO, or TYPE and NO
@@ -71,6 +75,7 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
       ->required();
   voucher->add_option("--pdf", one->pdf,
                       "Write the voucher's printed page to this PDF file as well");
+  voucher->footer(std::string(kListingNote) + "\n\n" + kReadingExitStatus);
   commands.push_back({voucher, [voucher, one] {
                         CheckLedgerOptions(voucher, one->ledger);
                         return PrintOneVoucher(*one);
@@ -87,6 +92,8 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
   vouchers->add_flag("--unposted", list->unposted, "Only the vouchers not posted yet");
   vouchers->add_flag("--json", list->json,
                      "One JSON object on standard output instead of the table");
+  vouchers->footer(std::string(kListingNote) + " --json gives exact amounts and fixed keys.\n\n" +
+                   kReadingExitStatus);
   commands.push_back({vouchers, [vouchers, list] {
                         CheckLedgerOptions(vouchers, list->ledger);
                         return ListVouchers(*list);

@@ -35,7 +35,10 @@ bool Rows::IsNull(const std::string& column) const {
 std::string Rows::Text(const std::string& column) const { return host::ValueText(Value(column)); }
 
 std::optional<host::Decimal> Rows::Money(const std::string& column) const {
-  const host::DbValue& value = Value(column);
+  return MoneyValue(Value(column));
+}
+
+std::optional<host::Decimal> MoneyValue(const host::DbValue& value) {
   if (auto text = std::get_if<std::string>(&value)) return host::Decimal::Parse(*text);
   if (auto whole = std::get_if<std::int64_t>(&value))
     return host::Decimal::FromUnits(*whole * host::Decimal::kUnit);

@@ -12,6 +12,9 @@
 
 namespace ledger {
 
+// A value as money: NULL is nothing; a number or a number's text an exact decimal.
+VOLHOST_API std::optional<host::Decimal> MoneyValue(const host::DbValue& value);
+
 class VOLHOST_API Rows {
  public:
   explicit Rows(std::unique_ptr<host::Cursor> cursor);

@@ -165,6 +165,19 @@ inline constexpr const char* kSelectReversalByMark =
     "select distinct NDB001, NDB002 from KJSNDB where NDB001 = :NDB001 and NDB002 <> :NDB002"
     " and (NDB004 = :MARK or NDB004 like :MARKED escape '\\') order by NDB001, NDB002";
 
+// --- The trial balance -------------------------------------------------------------------
+
+// The chart's accounts with their names and directions; the prefix filter may follow.
+inline constexpr const char* kSelectTrialAccounts = "select NBA001, NBA004, NBA008 from KJSNBA";
+inline constexpr const char* kFilterTrialAccounts = " where NBA001 like :NBA001 escape '\\'";
+// The posted amounts by account and period, of the years before a year and of that year's
+// periods up to one; the prefix filter and the grouping follow.
+inline constexpr const char* kSelectTrialAmounts =
+    "select NFA001, NFA002, NFA003, sum(NFA011) AS DEBIT, sum(NFA012) AS CREDIT from KJSNFA"
+    " where (NFA002 < :BEFORE or (NFA002 = :NFA002 and NFA003 <= :NFA003))";
+inline constexpr const char* kFilterTrialAmounts = " and NFA001 like :NFA001 escape '\\'";
+inline constexpr const char* kGroupTrialAmounts = " group by NFA001, NFA002, NFA003";
+
 // --- Numbering the host's own vouchers ---------------------------------------------------
 
 inline constexpr const char* kSelectNumbering =

@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "runtime/ListingLanguage.h"
 #include "runtime/MessageBoxes.h"
 #include "runtime/TableWindow.h"
-#include "runtime/VoucherListText.h"
 
 namespace runtime {
 
@@ -16,7 +16,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString Money(host::Decimal value) { return Q(ListedAmount(value)); }
+QString Money(host::Decimal value) { return Q(ShownAmount(value)); }
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
   return ReadOnlyCell(text, alignment | Qt::AlignVCenter);

@@ -9,7 +9,9 @@
 
 #include "host/Errors.h"
 #include "host/FieldValue.h"
+#include "ledger/Rows.h"
 #include "runtime/FixedText.h"
+#include "runtime/ListingLanguage.h"
 #include "runtime/TableText.h"
 
 namespace runtime {
@@ -113,6 +115,27 @@ class NumberColumn {
   std::optional<FixedText> text_;
 };
 
+// An amount column, as NumberColumn: the text is made again only when the amount changes.
+class AmountColumn {
+ public:
+  explicit AmountColumn(std::size_t width) : width_(width) {}
+  void Right(TableText& table, host::Decimal value) {
+    if (!text_ || value != value_) {
+      text_ = ShownAmount(value);
+      value_ = value;
+    }
+    table.Fill(text_->size(), width_);
+    table.Append(*text_);
+  }
+
+ private:
+  std::size_t width_;
+  host::Decimal value_;
+  std::optional<std::string> text_;
+};
+
+host::Decimal Money(const host::DbValue& value) { return ledger::MoneyValue(value).value_or(0); }
+
 }  // namespace
 
 void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::string& number,
@@ -126,13 +149,13 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
     const std::string typeName =
         Rows(gateway, "select NUA002 from KJSNUA where NUA001 = :NUA001", {type}).Text("NUA002");
 
-    out << "凭证 " << type << "-" << number;
+    out << Say("凭证 ", "Voucher ") << type << "-" << number;
     if (!typeName.empty()) out << " " << typeName;
     out << "\n";
-    out << "日期 " << header.Text("NDA003") << "  制单 " << header.Text("NDA009") << "  记账 "
-        << Code(header, "NDA011") << "\n";
-    out << "合计 借 " << FixedText(header.Float(header.Column("NDA007")), 2).view() << "  贷 "
-        << FixedText(header.Float(header.Column("NDA008")), 2).view() << "\n";
+    out << Say("日期 ", "Date ") << header.Text("NDA003") << Say("  制单 ", "  Maker ")
+        << header.Text("NDA009") << Say("  记账 ", "  Posted ") << Code(header, "NDA011") << "\n";
+    out << Say("合计 借 ", "Total Dr ") << ShownAmount(Money(header[header.Column("NDA007")]))
+        << Say("  贷 ", "  Cr ") << ShownAmount(Money(header[header.Column("NDA008")])) << "\n";
   }
 
   Rows lines(gateway,
@@ -143,18 +166,19 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
              {type, number});
   // A voucher may have a thousand lines.
   TableText table(out);
-  table.Left("行", 5);
-  table.Left("科目", 12);
-  table.Left("方向", 4);
-  table.Left("币种", 6);
-  table.Right("汇率", 10);
-  table.Right("外币金额", 16);
-  table.Right("本币金额", 16);
-  table.Right("数量", 14);
-  table.Right("单价", 14);
-  table.Append("  部门 客户 供应商 项目 职员 摘要 科目名称\n");
-  double debits = 0;
-  double credits = 0;
+  table.Left(Say("行", "Line"), 5);
+  table.Left(Say("科目", "Account"), 12);
+  table.Left(Say("方向", "Side"), 4);
+  table.Left(Say("币种", "Curr"), 6);
+  table.Right(Say("汇率", "Rate"), 10);
+  table.Right(Say("外币金额", "Foreign"), 16);
+  table.Right(Say("本币金额", "Local"), 16);
+  table.Right(Say("数量", "Quantity"), 14);
+  table.Right(Say("单价", "Price"), 14);
+  table.Append(Say("  部门 客户 供应商 项目 职员 摘要 科目名称\n",
+                   "  Dept Customer Supplier Project Employee Summary Name\n"));
+  const std::string debit = Say("借", "Dr"), credit = Say("贷", "Cr");
+  host::Decimal debits, credits;
   int count = 0;
   // Columns are found once; the loop reads them for each line.
   const std::size_t no = lines.Column("NDB003"), account = lines.Column("NDB005"),
@@ -166,20 +190,21 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
   const char* codeNames[] = {"NDB011", "NDB012", "NDB013", "NDB016", "NDB027", "NDB004", "NBA004"};
   for (std::size_t i = 0; i < std::size(codes); ++i) codes[i] = lines.Column(codeNames[i]);
   LineCells cells(table);
-  NumberColumn rates(4, 10), foreigns(2, 16), locals(2, 16), quantities(4, 14), prices(4, 14);
+  NumberColumn rates(4, 10), quantities(4, 14), prices(4, 14);
+  AmountColumn foreigns(16), locals(16);
   for (; lines.OnRow(); lines.Next(), ++count) {
     const int direction = lines.Integer(dir);
-    const double local = lines.Float(amount);
+    const host::Decimal local = Money(lines[amount]);
     (direction == 1 ? debits : credits) += local;
     cells.Left(lines[no], kNoCode, 5);
     cells.Left(lines[account], kNoCode, 12);
     if (direction == 1 || direction == -1)
-      table.Left(direction == 1 ? "借" : "贷", 4);
+      table.Left(direction == 1 ? debit : credit, 4);
     else
       cells.Left(lines[dir], "", 4);
     cells.Left(lines[currency], kNoCode, 6);
     rates.Right(table, lines.Float(rate));
-    foreigns.Right(table, lines.Float(foreign));
+    foreigns.Right(table, Money(lines[foreign]));
     locals.Right(table, local);
     quantities.Right(table, lines.Float(quantity));
     prices.Right(table, lines.Float(price));
@@ -187,8 +212,8 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
     table.Append("\n");
   }
   table.Flush();
-  out << "分录 " << count << " 行  借 " << FixedText(debits, 2).view() << "  贷 "
-      << FixedText(credits, 2).view() << "\n";
+  out << Say("分录 ", "") << count << Say(" 行  借 ", count == 1 ? " line  Dr " : " lines  Dr ")
+      << ShownAmount(debits) << Say("  贷 ", "  Cr ") << ShownAmount(credits) << "\n";
 
   // The time of confirmation is left out: it would make two printouts of one voucher differ.
   Rows confirmation(gateway,
@@ -196,10 +221,11 @@ void PrintVoucher(host::Gateway& gateway, const std::string& type, const std::st
                     " where CNF001 = :CNF001 and CNF002 = :CNF002",
                     {type, number});
   if (!confirmation.OnRow()) {
-    out << "确认 无\n";
+    out << Say("确认 无", "Confirmed: no") << "\n";
   } else {
-    out << "确认 日期 " << Code(confirmation, "CNF003") << "  用户 " << Code(confirmation, "CNF004")
-        << "  模块 " << Code(confirmation, "CNF005") << "  说明 " << Code(confirmation, "CNF006")
+    out << Say("确认 日期 ", "Confirmed date ") << Code(confirmation, "CNF003")
+        << Say("  用户 ", "  user ") << Code(confirmation, "CNF004") << Say("  模块 ", "  module ")
+        << Code(confirmation, "CNF005") << Say("  说明 ", "  text ") << Code(confirmation, "CNF006")
         << "\n";
   }
   out.flush();

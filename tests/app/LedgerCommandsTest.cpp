@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <map>
 
+#include "host/Decimal.h"
 #include "support/VolhostProcess.h"
 
 namespace {
@@ -25,19 +27,33 @@ class LedgerCommands : public ::testing::Test {
     db = folder.filePath("demo.sqlite").toStdString();
     ASSERT_EQ(RunVolhost({"init", "--db", db, "--demo"}).exitCode, 0);
   }
-  ProcessResult Volhost(std::vector<std::string> args) {
+  ProcessResult Volhost(std::vector<std::string> args,
+                        const std::map<std::string, std::string>& environment = {}) {
     args.insert(args.begin() + 1, {"--db", db});
-    return RunVolhost(args);
+    return RunVolhost(args, environment);
+  }
+  QJsonObject Json(const std::vector<std::string>& args) {
+    const auto result = Volhost(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    QJsonParseError error;
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(result.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out;
+    return document.object();
   }
   QJsonArray Vouchers(const std::vector<std::string>& filters = {}) {
     std::vector<std::string> args{"vouchers", "--json"};
     args.insert(args.end(), filters.begin(), filters.end());
-    const auto listed = Volhost(args);
-    EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(listed.out), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << listed.out;
-    return document.object()["vouchers"].toArray();
+    return Json(args)["vouchers"].toArray();
+  }
+  // The accounts of the trial balance of December by code, and its totals.
+  std::map<std::string, QJsonObject> December(QJsonObject* totals = nullptr) {
+    const QJsonObject balance = Json({"balances", "--period", "200412", "--json"});
+    if (totals) *totals = balance["totals"].toObject();
+    EXPECT_TRUE(balance["balanced"].toBool()) << "the demo's books balance";
+    std::map<std::string, QJsonObject> accounts;
+    for (const auto& account : balance["accounts"].toArray())
+      accounts[account.toObject()["code"].toString().toStdString()] = account.toObject();
+    return accounts;
   }
   QTemporaryDir folder;
   std::string db;
@@ -150,7 +166,8 @@ TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {
 TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   const auto all = Volhost({"params"});
   EXPECT_EQ(all.exitCode, 0);
-  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T\n")) << all.out;
+  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T     T：会计期间为自然月；否则按 KJSNAB 的期间\n"))
+      << all.out;
   const auto set = Volhost({"params", "7:CFA003=11", "1:ID=li", "7:CFA002"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
   EXPECT_EQ(set.out, "7:CFA003=11\n1:ID=li\n7:CFA002=2004\n");
@@ -161,7 +178,105 @@ TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   EXPECT_TRUE(Contains(refused.err, "--force")) << refused.err;
   EXPECT_EQ(Volhost({"params", "7:CFA003"}).out, "7:CFA003=11\n") << "nothing was set";
   EXPECT_EQ(Volhost({"params", "--force", "9:OTHER=x"}).out, "9:OTHER=x\n");
+  const auto english = Volhost({"params"}, {{"LANG", "en_US.UTF-8"}});
+  EXPECT_EQ(english.out.substr(0, english.out.find('\n')), "PARAMETER=VALUE  MEANING");
+  EXPECT_TRUE(Contains(english.out, "\n9:OTHER=x        read by neither volhost nor VOLDA28\n"))
+      << english.out;
   EXPECT_EQ(Volhost({"params", "9:NONE"}).exitCode, 1);
+}
+
+// The trial balance of the demo before and after the carry-forward is posted, against the
+// figures the ledger holds: the carry-forward's voucher, and what 6001 was credited.
+TEST_F(LedgerCommands, TheTrialBalanceShowsTheCarryForwardOnceItIsPosted) {
+  QJsonObject before;
+  auto accounts = December(&before);
+  ASSERT_TRUE(accounts.count("6001"));
+  EXPECT_EQ(accounts["6001"]["direction"].toInt(), -1);
+  EXPECT_EQ(accounts["6001"]["opening"].toObject()["credit"].toString(), "2010696.38");
+  for (const char* carried : {"6001", "6011", "6401", "6603", "6711"})
+    EXPECT_NE(accounts[carried]["closing"].toObject(),
+              (QJsonObject{{"debit", "0"}, {"credit", "0"}}))
+        << carried;
+
+  ASSERT_EQ(Volhost({"run", "VOLDA28", "--receive", "_Parent=CLI", "--receive",
+                     "_ParamValue1=20041231", "--headless"})
+                .exitCode,
+            0);
+  const QString total = Vouchers({"--unposted"})[0].toObject()["debitTotal"].toString();
+  QJsonObject unposted;
+  December(&unposted);
+  EXPECT_EQ(unposted, before) << "a voucher not posted yet does not count";
+
+  ASSERT_EQ(Volhost({"post", "--period", "200412"}).exitCode, 0);
+  QJsonObject after;
+  const auto posted = December(&after);
+  for (const auto& [code, account] : posted) {
+    const QJsonObject closing = account["closing"].toObject();
+    const bool carried = code[0] == '6' && code != "6801" && code != "6901";
+    if (carried) {
+      EXPECT_EQ(closing, (QJsonObject{{"debit", "0"}, {"credit", "0"}})) << code;
+    } else if (code[0] == '6') {
+      EXPECT_EQ(closing, accounts[code]["closing"].toObject()) << code << " is not carried";
+    }
+  }
+  EXPECT_TRUE(posted.count("4103") && posted.count("410302")) << "the profit accounts";
+  const auto grown = [&](const char* side) {
+    const auto sum = [side](const QJsonObject& totals) {
+      return host::Decimal::Parse(totals["period"].toObject()[side].toString().toStdString());
+    };
+    return (sum(after) - sum(before)).ToString();
+  };
+  EXPECT_EQ(grown("debit"), total.toStdString());
+  EXPECT_EQ(grown("credit"), total.toStdString());
+
+  const QJsonObject part = Json({"balances", "--period", "200412", "--account", "41", "--json"});
+  EXPECT_EQ(part["accounts"].toArray().size(), 2);
+  EXPECT_FALSE(part.contains("balanced")) << "a part of the accounts need not balance";
+}
+
+// The listings speak the reader's language, Chinese unless the environment chooses another,
+// and show amounts in one format.
+TEST_F(LedgerCommands, ListingsFollowTheLanguageWithOneAmountFormat) {
+  const std::map<std::string, std::string> english{{"LANG", "en_US.UTF-8"}};
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> chinese, inEnglish;
+  } cases[] = {
+      {{"vouchers"},
+       {"凭证 ", "借方合计", "12,500.00", "已记账", "共 2 张凭证\n"},
+       {"VOUCHER ", "DEBIT", "12,500.00", "posted", "\n2 vouchers\n"}},
+      {{"voucher", "01-20041200000001"},
+       {"凭证 01-20041200000001", "合计 借 12,500.00  贷 12,500.00", "分录 2 行", "确认 无"},
+       {"Voucher 01-20041200000001", "Total Dr 12,500.00  Cr 12,500.00", "2 lines",
+        "Confirmed: no"}},
+      {{"balances", "--period", "200412", "--account", "1"},
+       {"科目余额表  期间 200412  科目 1…\n", "期初余额", "科目名称", "共 3 个科目\n"},
+       {"Trial balance, period 200412, accounts 1…\n", "Opening", "Name", "\n3 accounts\n"}},
+      {{"balances", "--period", "200412"},
+       {"\n合计  ", "试算平衡\n", "2,010,696.38"},
+       {"\nTotal  ", "in balance\n", "2,010,696.38"}},
+  };
+  for (const auto& c : cases) {
+    const auto zh = Volhost(c.args);
+    const auto en = Volhost(c.args, english);
+    EXPECT_EQ(zh.exitCode, 0) << zh.err;
+    EXPECT_EQ(en.exitCode, 0) << en.err;
+    for (const auto& part : c.chinese)
+      EXPECT_TRUE(Contains(zh.out, part)) << part << "\n" << zh.out;
+    for (const auto& part : c.inEnglish)
+      EXPECT_TRUE(Contains(en.out, part)) << part << "\n" << en.out;
+  }
+}
+
+TEST_F(LedgerCommands, TheTrialBalanceRefusesWhatItCannotShow) {
+  const auto none = Volhost({"balances"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_TRUE(Contains(none.err, "--period")) << none.err;
+  ASSERT_EQ(Volhost({"params", "7:CFA005=F"}).exitCode, 0);
+  const auto missing = Volhost({"balances", "--period", "200501"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(Contains(missing.err, "no accounting period 200501")) << missing.err;
+  EXPECT_EQ(Volhost({"balances", "--period", "200412"}).exitCode, 0) << "a period of KJSNAB";
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ TEST_F(VolhostTest, BadCommandLinesExitWithTwo) {
       {"run", "VOLDA28", "--db", db, "--headless", "--unknown"},
       {"voucher", "--db", db, "01", "2004", "x"},
       {"vouchers"},
+      {"balances", "--db", db},
+      {"balances", "--db", db, "--period", "200412", "--account"},
       {"post", "--db", db},
       {"post", "--db", db, "01-20041200000001", "--period", "200412"},
       {"params", "--db", db, "7CFA005"},
@@ -91,8 +93,8 @@ TEST_F(VolhostTest, HelpAndVersionAnswerInBothForms) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out, RunVolhost({"--help"}).out);
   EXPECT_TRUE(Contains(help.out, "Usage: volhost [OPTIONS]")) << "the name, not the path";
-  for (const char* command : {"init", "run", "voucher", "vouchers", "params", "post", "delete",
-                              "reverse", "version", "help"}) {
+  for (const char* command : {"init", "run", "voucher", "vouchers", "balances", "params", "post",
+                              "delete", "reverse", "version", "help"}) {
     EXPECT_TRUE(Contains(help.out, std::string("  ") + command + " ")) << command;
     const auto one = RunVolhost({"help", command});
     EXPECT_EQ(one.exitCode, 0) << command;

@@ -15,8 +15,10 @@
 #include "host/Errors.h"
 #include "ledger/Closing.h"
 #include "ledger/OpenPeriod.h"
+#include "ledger/Parameters.h"
 #include "ledger/Posting.h"
 #include "ledger/Rows.h"
+#include "ledger/TrialBalance.h"
 #include "ledger/VoucherList.h"
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
@@ -225,6 +227,12 @@ TEST_P(Cycle, CarryForwardAndPostingCloseTheMonth) {
   }
   for (const auto& [account, net] : NetsByAccount(db, range))
     EXPECT_EQ(net, expected[account]) << "account " << account;
+  // The trial balance of the transfer month says the same: the ledger holds no year before.
+  const auto balance = ledger::ReadTrialBalance(
+      db, ledger::ExistingPeriodOfKey(db, ledger::CalendarPeriods(db), range.last));
+  ASSERT_FALSE(balance.accounts.empty());
+  for (const auto& account : balance.accounts)
+    EXPECT_EQ(account.Closing(), expected[account.code]) << "trial balance of " << account.code;
 
   LedgerSession second(ledger);
   testsupport::RunUnattended(second, generated.Date());

@@ -284,10 +284,10 @@ TEST_F(SessionTest, HeadlessVoucherModuleListsSeveralVouchers) {
   EXPECT_EQ(session->OpenPartner("VOLDA09", {"01", "20041200000003", "20041200000001"}), "");
   EXPECT_EQ(
       out.str(),
-      "VOUCHER            DATE                 DEBIT          CREDIT  POSTED  MAKER     LINES\n"
-      "01-20041200000003  20041231             12.50           12.50  F                     2\n"
-      "01-20041200000001  20041231              0.00            0.00  F                     0\n"
-      "2 vouchers\n");
+      "凭证               日期            借方合计        贷方合计  记账    制单       行数\n"
+      "01-20041200000003  20041231            12.50           12.50  未记账                2\n"
+      "01-20041200000001  20041231             0.00            0.00  未记账                0\n"
+      "共 2 张凭证\n");
   EXPECT_THROW(session->OpenPartner("VOLDA09", {"01", "20041200000001", "20041200000009"}),
                host::HostError);
 }
