@@ -7,6 +7,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "PeriodOption.h"
 #include "TrialBalanceOutput.h"
 #include "ledger/Parameters.h"
 #include "ledger/Periods.h"
@@ -44,7 +45,7 @@ void AddBalancesCommand(CLI::App& root, Commands& commands) {
       "balances",
       "The trial balance (科目余额表) of a period: each account's balances, debits and credits");
   AddLedgerOptions(balances, options->ledger);
-  balances->add_option("--period", options->period, "The period, YYYYMM")->required();
+  AddPeriodOption(balances, options->period, "The period, YYYYMM")->required();
   balances->add_option("--account", options->account,
                        "Only the accounts whose code starts with this text");
   balances->add_flag("--json", options->json,

@@ -54,6 +54,7 @@ TEST_F(VolhostTest, BadCommandLinesExitWithTwo) {
       {"vouchers"},
       {"balances", "--db", db},
       {"balances", "--db", db, "--period", "200412", "--account"},
+      {"balances", "--db", db, "--period", "200413"},
       {"post", "--db", db},
       {"post", "--db", db, "01-20041200000001", "--period", "200412"},
       {"params", "--db", db, "7CFA005"},
