@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "KnownNames.h"
 #include "Messages.h"
+#include "ParseErrorText.h"
 #include "app/Version.h"
 
 namespace volhost {
@@ -72,6 +73,7 @@ const Command* Chosen(const Commands& commands) {
 }  // namespace
 
 int RunCommandLine(int& argc, char** argv) {
+  KeepQtQuiet();
   CLI::App root{"volhost: the host application of the VOLDA28 plug-in", kProgram};
   root.footer(Footer());
   root.require_subcommand(0, 1);
@@ -105,7 +107,9 @@ int RunCommandLine(int& argc, char** argv) {
     return kExitDone;
   } catch (const CLI::ParseError& error) {
     const auto chosen = root.get_subcommands();
-    return BadCommandLine(error.what(), chosen.empty() ? "" : chosen.front()->get_name());
+    const CLI::App& command = chosen.empty() ? root : *chosen.front();
+    return BadCommandLine(ParseErrorText(error, command),
+                          chosen.empty() ? "" : chosen.front()->get_name());
   }
 
   const Command* command = Chosen(commands);

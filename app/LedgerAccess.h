@@ -5,9 +5,11 @@
 // --odbc-password-file; it reaches the driver only in the connect call and never a message.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "host/Gateway.h"
+#include "ledger/Parameters.h"
 
 namespace volhost {
 
@@ -21,10 +23,19 @@ std::string DescribeLedger(const LedgerLocation& ledger);
 enum class Access { ReadOnly, ReadWrite };
 
 // A connection to the ledger. A reading connection leaves the file byte for byte as it was; a
-// writing one is refused at once, before any work, when the ledger cannot be written.
+// writing one is refused at once, before any work, when the ledger cannot be written. A
+// database without the ledger's tables is refused in words that say so. The ledger's files
+// are kept from being written as output (runtime/OutputFile.h).
 std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger, Access access);
 
-// Creates the ledger's tables (and a demo company), in the database's own dialect.
+// Creates the ledger's tables, in the database's own dialect, and fills them with the demo
+// company or the starting parameters. A ledger file is made whole beside its place and then
+// takes it; `force` replaces an existing ledger, never a file of another kind.
 void CreateLedger(const LedgerLocation& ledger, bool demo, bool force);
+
+// The parameters of a new ledger without the demo company, for `today` ("YYYYMMDD") and the
+// user who makes it (one that node 1 ID cannot hold gives "admin").
+std::vector<ledger::Parameter> StartingParameters(const std::string& today,
+                                                  const std::string& user);
 
 }  // namespace volhost

@@ -27,6 +27,11 @@ void AddLedgerOptions(CLI::App* command, LedgerLocation& ledger) {
 void CheckLedgerOptions(const CLI::App* command, const LedgerLocation& ledger) {
   if (command->count("--db") == 0 && command->count("--odbc") == 0)
     throw CommandLineError("--db FILE or --odbc CONNECTION is required");
+  if (command->count("--db") > 0 && ledger.file.empty())
+    throw CommandLineError("--db takes the name of the ledger file, and it is empty");
+  if (command->count("--odbc") > 0 && ledger.odbc.empty())
+    throw CommandLineError(
+        "--odbc takes a connection string or a data source name, and it is empty");
   if (!ledger.passwordFile.empty() && sqldb::HasPassword(ledger.odbc))
     throw CommandLineError("the connection string has a password already: give it in one way only");
 }

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <iostream>
 
 namespace volhost {
@@ -10,6 +12,20 @@ void PrintError(const std::string& message) {
 
 void PrintWarning(const std::string& message) {
   std::cerr << kProgram << ": warning: " << message << std::endl;
+}
+
+namespace {
+
+// Qt's warnings about its platform ("QStandardPaths: XDG_RUNTIME_DIR not set") say nothing to
+// a user of volhost; its critical and fatal messages are errors.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) PrintError("Qt: " + message.toStdString());
+}
+
+}  // namespace
+
+void KeepQtQuiet() {
+  if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QtMessages);
 }
 
 int Failed(const std::exception& error) {

@@ -25,6 +25,10 @@ class CommandLineError : public std::runtime_error {
 void PrintError(const std::string& message);
 void PrintWarning(const std::string& message);
 
+// Keeps Qt's own warnings off standard error, unless VOLHOST_QT_MESSAGES is set; its
+// critical and fatal messages are printed as errors.
+void KeepQtQuiet();
+
 // Prints the error and returns kExitError.
 int Failed(const std::exception& error);
 // Prints the error with a pointer to the help, and returns kExitBadCommandLine.

@@ -8,6 +8,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "PeriodOption.h"
 #include "ledger/Corrections.h"
 #include "ledger/Posting.h"
@@ -99,7 +100,8 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
   AddVoucherArgument(postCommand, post->voucher, false);
   AddPeriodOption(postCommand, post->period,
                   "Post every unposted voucher dated in this period, YYYYMM");
-  postCommand->add_option("--user", post->user, "Who posts (default: HOSTPARAM node 1 ID)");
+  postCommand->add_option("--user", post->user, "Who posts (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   postCommand->footer(
       "Each line of a voucher is added to the balance row (KJSNFA) of the voucher's period with\n"
       "the same account, currency and auxiliary codes, made where there is none: debit lines to\n"
@@ -137,8 +139,8 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
   AddVoucherArgument(reverseCommand, reverse->voucher, true);
   reverseCommand->add_option("--date", reverse->date,
                              "Date of the reversing voucher, YYYYMMDD (default: the original's)");
-  reverseCommand->add_option("--user", reverse->user,
-                             "Who makes it (default: HOSTPARAM node 1 ID)");
+  reverseCommand->add_option("--user", reverse->user, "Who makes it (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   reverseCommand->footer(
       "The reversing voucher has the original's lines with the amounts and quantities negated,\n"
       "each summary \"冲销 TYPE-NO\" and the original's, and records the original (NDA903,\n"

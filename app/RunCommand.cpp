@@ -12,6 +12,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "data/Names.h"
 #include "host/PlugIn.h"
 #include "runtime/HeldTransactionGateway.h"
@@ -31,13 +32,6 @@ struct RunOptions {
   std::vector<std::string> parameters;  // NODE:KEY=VALUE
   std::vector<std::string> received;    // NAME=VALUE
 };
-
-// Headless standard error carries the host's lines only ("[code] text", "volhost: error:
-// ..."); Qt's chatter about the platform is kept out unless VOLHOST_QT_MESSAGES asks for it.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::cerr << "qt: " << message.toStdString() << std::endl;
-}
 
 std::string RunFooter() {
   std::ostringstream out;
@@ -98,7 +92,6 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   // would load from the system's fonts first. A window keeps the platform and fonts it has.
   if (request.headless) {
     qputenv("QT_QPA_PLATFORM", "minimal");
-    if (qEnvironmentVariableIsEmpty("VOLHOST_QT_MESSAGES")) qInstallMessageHandler(QuietQtMessages);
   } else if (qEnvironmentVariableIsEmpty("DISPLAY") &&
              qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
              qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -195,14 +188,17 @@ void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv) {
   auto options = std::make_shared<RunOptions>();
   RunRequest& request = options->request;
   CLI::App* run = root.add_subcommand("run", "Run a plug-in module on a ledger");
-  run->add_option("module", request.module, "Module name, e.g. VOLDA28")->required();
+  run->add_option("module", request.module, "The module: its name, e.g. VOLDA28")->required();
   AddLedgerOptions(run, request.ledger);
-  run->add_option("--user", request.user, "Id of the user (default: HOSTPARAM node 1 ID)");
+  run->add_option("--user", request.user, "Id of the user (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   run->add_option("--param", options->parameters, "System parameter for this run, NODE:KEY=VALUE")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->check(ParameterValue());
   run->add_option("--receive", options->received, "Value from a calling module, NAME=VALUE")
       ->allow_extra_args(false);
-  run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)");
+  run->add_option("--text", request.text, "Parameter text for the plug-in (at most 255 bytes)")
+      ->check(AtMostBytes(data::kPlugInTextBytes, "the length byte of StartPlug's text"));
   run->add_flag("--headless", request.headless,
                 "No window: messages go to standard error as [code] text");
   run->add_flag("--json", request.json,

@@ -7,11 +7,15 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "PeriodOption.h"
 #include "VoucherListOutput.h"
+#include "data/Names.h"
+#include "host/Errors.h"
 #include "ledger/Parameters.h"
 #include "ledger/VoucherKey.h"
 #include "ledger/VoucherList.h"
+#include "runtime/OutputFile.h"
 #include "runtime/VoucherListText.h"
 #include "runtime/VoucherPage.h"
 #include "runtime/VoucherPrinter.h"
@@ -40,6 +44,14 @@ struct ListOptions {
 
 int PrintOneVoucher(const VoucherOptions& options) {
   const ledger::VoucherKey key = VoucherArgument(options.voucher);
+  // Refused before anything is printed: the PDF would take the ledger's place.
+  if (!options.pdf.empty() && !options.ledger.file.empty()) {
+    try {
+      runtime::RefuseLedgerAsOutput(options.pdf, {options.ledger.file});
+    } catch (const host::HostError& error) {
+      throw CommandLineError("--pdf " + std::string(error.what()));
+    }
+  }
   auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
   runtime::PrintVoucher(*gateway, key.type, key.number, std::cout);
   if (!options.pdf.empty()) runtime::ExportVoucherPdf(*gateway, key.type, key.number, options.pdf);
@@ -74,7 +86,8 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
       ->add_option("voucher", one->voucher, "The voucher: TYPE-NO (01-20041200000003) or TYPE NO")
       ->required();
   voucher->add_option("--pdf", one->pdf,
-                      "Write the voucher's printed page to this PDF file as well");
+                      "Write the voucher's printed page to this PDF file as well (never over the "
+                      "ledger or its journal files; an existing file is replaced whole)");
   voucher->footer(std::string(kListingNote) + "\n\n" + kReadingExitStatus);
   commands.push_back({voucher, [voucher, one] {
                         CheckLedgerOptions(voucher, one->ledger);
@@ -88,7 +101,8 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
                           "state, maker, line count");
   AddLedgerOptions(vouchers, list->ledger);
   AddPeriodOption(vouchers, list->period, "Only the vouchers dated in this period, YYYYMM");
-  vouchers->add_option("--type", list->type, "Only the vouchers of this type");
+  vouchers->add_option("--type", list->type, "Only the vouchers of this type")
+      ->check(AtMostBytes(data::kVoucherTypeBytes, "the voucher type NDA001"));
   vouchers->add_flag("--unposted", list->unposted, "Only the vouchers not posted yet");
   vouchers->add_flag("--json", list->json,
                      "One JSON object on standard output instead of the table");

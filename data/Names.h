@@ -31,6 +31,16 @@ inline constexpr const char* kRateDecimals = "CAA015";
 inline constexpr const char* kCarryAtYearEnd = "CARRYYEAREND";
 inline constexpr const char* kUserId = "ID";
 
+// Widths in bytes of the columns that values given on the command line go into: a longer
+// value is refused before any work.
+inline constexpr int kVoucherTypeBytes = 2;       // NDA001, NDB001
+inline constexpr int kVoucherNumberBytes = 14;    // NDA002, NDB002
+inline constexpr int kUserBytes = 20;             // NDA009, NDA901, CNF004
+inline constexpr int kCurrencyBytes = 4;          // NDB007, NFA004
+inline constexpr int kParameterKeyBytes = 20;     // PKEY
+inline constexpr int kParameterValueBytes = 255;  // PVALUE
+inline constexpr int kPlugInTextBytes = 255;      // the length byte of StartPlug's text
+
 // Received values from a calling module.
 inline constexpr const char* kReceiveParent = "_Parent";
 inline constexpr const char* kReceiveDate = "_ParamValue1";

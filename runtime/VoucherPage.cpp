@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/Errors.h"
+#include "runtime/OutputFile.h"
 
 namespace runtime {
 
@@ -200,15 +201,17 @@ void PaintVoucher(const VoucherLayout& layout, QPagedPaintDevice& device) {
 }
 
 void WriteVoucherPdf(const VoucherDocument& voucher, const std::string& path) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(path));
-  PrepareVoucherPrinter(printer, voucher);
-  try {
-    PaintVoucher(LayOutVoucher(voucher), printer);
-  } catch (const host::HostError&) {
-    throw host::HostError("Cannot write the PDF file " + path);
-  }
+  WriteOutputFile(path, "the PDF file", [&voucher, &path](const std::string& temporary) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(temporary));
+    PrepareVoucherPrinter(printer, voucher);
+    try {
+      PaintVoucher(LayOutVoucher(voucher), printer);
+    } catch (const host::HostError&) {
+      throw host::HostError("Cannot write the PDF file " + path);
+    }
+  });
 }
 
 void ExportVoucherPdf(host::Gateway& gateway, const std::string& type, const std::string& number,

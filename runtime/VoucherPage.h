@@ -19,7 +19,8 @@ VOLHOST_API void PrepareVoucherPrinter(QPrinter& printer, const VoucherDocument&
 // be painted on (a file that cannot be written, a printer that is gone).
 VOLHOST_API void PaintVoucher(const VoucherLayout& layout, QPagedPaintDevice& device);
 
-// Writes the voucher's pages as a PDF file. Needs a Qt application; no display.
+// Writes the voucher's pages as a PDF file, through WriteOutputFile (runtime/OutputFile.h):
+// never over a ledger's file, never half-written. Needs a Qt application; no display.
 VOLHOST_API void WriteVoucherPdf(const VoucherDocument& voucher, const std::string& path);
 
 // Reads voucher `type`-`number` and writes its pages as a PDF file. Without a Qt application it

@@ -34,6 +34,9 @@ std::string FolderOf(const std::string& path) {
 [[noreturn]] void CannotOpen(sqlite3* db, int rc, const std::string& path) {
   std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close_v2(db);
+  if ((rc & 0xff) == SQLITE_NOTADB)
+    throw host::DbError(
+        path + " is not a ledger: it is no SQLite database (SQLite: " + message + ")", "08001");
   throw host::DbError("Cannot open the ledger database " + path + ": " + message, "08001");
 }
 
@@ -148,6 +151,9 @@ sqlite3* OpenSqliteFile(const std::string& path, const SqliteOptions& options) {
   const bool inMemory = path == ":memory:";
   if (!options.create && !inMemory && !Exists(path))
     throw host::DbError("Ledger database not found: " + path, "08001");
+  std::error_code error;
+  if (!inMemory && std::filesystem::is_directory(path, error))
+    throw host::DbError(path + " is a folder, not a ledger file", "08001");
   return options.readOnly ? OpenForReading(path, options) : OpenForWriting(path, options);
 }
 

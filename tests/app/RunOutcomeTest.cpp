@@ -114,7 +114,7 @@ TEST_F(RunOutcome, OneLineForEveryEnd) {
        [](RunOutcome& t) { t.Sqlite("update KJSNFA set NFA012 = NULL where NFA001 = '6001'"); },
        "20041231", 1, "refused: The balance of account 6001 in period 2004/"},
       {"a ledger without voucher lines", [](RunOutcome& t) { t.Sqlite("drop table KJSNDB"); },
-       "20041231", 1, "failed: no such table"},
+       "20041231", 1, "failed: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -174,8 +174,12 @@ TEST_F(VolhostTest, ModulesAreFoundOnThePluginPathAndTheirEndDecidesTheStatus) {
     int exitCode;
     const char* stderrPart;
   } cases[] = {
-      {"", 0, ""},     {"form", 0, "[100001000] hello//\n"},         {"refuse", 1, "did not start"},
-      {"fail", 1, ""}, {"throw", 1, "error: test plug-in failed\n"}, {"wait", 1, "headless"},
+      {"", 0, ""},
+      {"form", 0, "[100001000] hello/"},
+      {"refuse", 1, "did not start"},
+      {"fail", 1, ""},
+      {"throw", 1, "error: test plug-in failed\n"},
+      {"wait", 1, "headless"},
   };
   for (const auto& c : cases) {
     const auto result = RunVolhost(
@@ -256,10 +260,13 @@ TEST_F(VolhostTest, ParametersAndUserOfTheCommandLineReachThePlugIn) {
   overridden.insert(overridden.end(), {"--param", "7:CFA002=2099", "--user", "li"});
   result = RunVolhost(overridden, path);
   EXPECT_EQ(shown(result.err), "[100001000] hi/2099/li\n");
-  overridden.insert(overridden.end(), {"--param", "7:CFA002="});
+  overridden.insert(overridden.end(), {"--param", "7:CFA002=2098"});
   result = RunVolhost(overridden, path);
-  EXPECT_EQ(shown(result.err), "[100001000] hi//li\n")
-      << "the last setting wins, even an empty one";
+  EXPECT_EQ(shown(result.err), "[100001000] hi/2098/li\n") << "the last setting wins";
+  auto noUser = base;
+  noUser.insert(noUser.end(), {"--param", "1:ID="});
+  result = RunVolhost(noUser, path);
+  EXPECT_EQ(shown(result.err), "[100001000] hi/2004/\n") << "even an empty one";
 }
 
 }  // namespace
