@@ -7,6 +7,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "PeriodOption.h"
 #include "ledger/Confirming.h"
 #include "ledger/Parameters.h"
@@ -63,7 +64,8 @@ void AddConfirmCommand(CLI::App& root, Commands& commands) {
   AddVoucherArgument(command, confirm->voucher, false);
   AddPeriodOption(command, confirm->period,
                   "Every carry-forward voucher (期间损益结转) dated in this period, YYYYMM");
-  command->add_option("--user", confirm->user, "Who confirms (default: HOSTPARAM node 1 ID)");
+  command->add_option("--user", confirm->user, "Who confirms (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   command->footer(
       "Stores the record that a run's confirmation stores (HOSTCONFIRM): the voucher's date, the\n"
       "user, the module volda04 and an empty text. A voucher confirmed already keeps its record\n"

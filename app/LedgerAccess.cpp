@@ -159,6 +159,7 @@ std::vector<ledger::Parameter> StartingParameters(const std::string& today,
           {kNodeLedger, kLocalCurrency, "RMB"},
           {kNodeLedger, kPriceDecimals, "2"},
           {kNodeLedger, kRateDecimals, "4"},
+          {kNodeLedger, kCarryAtYearEnd, "F"},
           {kNodeUser, kUserId,
            user.empty() || user.size() > std::size_t{kUserBytes} ? std::string("admin") : user}};
 }

@@ -11,6 +11,7 @@
 #include "LedgerAccess.h"
 #include "LedgerOptions.h"
 #include "Messages.h"
+#include "OptionChecks.h"
 #include "PeriodOption.h"
 #include "ledger/Closing.h"
 #include "ledger/PeriodList.h"
@@ -187,7 +188,8 @@ void AddPeriodCommands(CLI::App& root, Commands& commands) {
       "close", "Close the open period (结账): the next period becomes the open one");
   AddLedgerOptions(closeCommand, close->ledger);
   AddPeriodOption(closeCommand, close->period, "The open period, YYYYMM")->required();
-  closeCommand->add_option("--user", close->user, "Who closes (default: HOSTPARAM node 1 ID)");
+  closeCommand->add_option("--user", close->user, "Who closes (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   closeCommand->footer(
       std::string(
           "Only the open period can be closed. It is refused while a voucher dated in it is not\n"
@@ -211,7 +213,8 @@ void AddPeriodCommands(CLI::App& root, Commands& commands) {
       ->check(ReasonValidator());
   AddPeriodOption(reopenCommand, reopen->period,
                   "The period to reopen, YYYYMM: refused unless it is the last closed one");
-  reopenCommand->add_option("--user", reopen->user, "Who reopens (default: HOSTPARAM node 1 ID)");
+  reopenCommand->add_option("--user", reopen->user, "Who reopens (default: HOSTPARAM node 1 ID)")
+      ->check(UserId());
   reopenCommand->footer(
       std::string("Only the period just before the open period can be reopened; an earlier one\n"
                   "is reopened by reopening those after it first. Who reopened it, when and why\n"

@@ -54,17 +54,17 @@ TEST_F(PeriodCommands, PeriodsThatAreNoYearAndMonthAreBadCommandLines) {
     const char* says;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {{"close", "--period", "200413"}, "--period: '200413' is not a period YYYYMM"},
+           {{"close", "--period", "200413"}, "--period '200413' is not a period YYYYMM"},
            {{"close", "--period", "000000"}, "'000000' is not a period"},
            {{"close", "--period", "2004-12"}, "'2004-12' is not a period"},
            {{"close", "--period", "20041"}, "'20041' is not a period"},
-           {{"close"}, "--period is required"},
+           {{"close"}, "close needs --period"},
            {{"post", "--period", "200413"}, "'200413' is not a period"},
            {{"post", "--period", "000000"}, "'000000' is not a period"},
            {{"vouchers", "--period", "200400"}, "'200400' is not a period"},
            {{"confirm", "--period", "2004012"}, "'2004012' is not a period"},
            {{"reopen", "--period", "200413", "--reason", "x"}, "'200413' is not a period"},
-           {{"reopen"}, "--reason is required"},
+           {{"reopen"}, "reopen needs --reason"},
            {{"reopen", "--reason", "  "}, "a reason is required"},
            {{"reopen", "--reason", std::string(256, 'x')}, "256 bytes long, at most 255"},
        }) {
