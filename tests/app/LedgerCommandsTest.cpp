@@ -166,7 +166,7 @@ TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {
 TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   const auto all = Volhost({"params"});
   EXPECT_EQ(all.exitCode, 0);
-  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T     T：会计期间为自然月；否则按 KJSNAB 的期间\n"))
+  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T     T：会计期间为自然月；F：按 KJSNAB 的期间\n"))
       << all.out;
   const auto set = Volhost({"params", "7:CFA003=11", "1:ID=li", "7:CFA002"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
