@@ -135,7 +135,9 @@ TEST_F(Inputs, APdfNeverTakesTheLedgersPlace) {
 
   const std::string pdf = dir + "/voucher.pdf";
   for (int time = 0; time < 2; ++time) {
-    const auto written = Volhost({"voucher", "01-20041200000001", "--pdf", pdf});
+    // Without a runtime folder Qt would warn of it.
+    const auto written = RunVolhost({"voucher", "--db", db, "01-20041200000001", "--pdf", pdf},
+                                    {{"XDG_RUNTIME_DIR", ""}});
     EXPECT_EQ(written.exitCode, 0) << written.err;
     EXPECT_EQ(written.err, "") << "no Qt warning";
     EXPECT_EQ(Read(pdf).rfind("%PDF", 0), 0u);
