@@ -10,10 +10,10 @@ inline constexpr const char* kProgram = "volhost";
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitError = 1;             // an error reached the host
-inline constexpr int kExitBadCommandLine = 2;    // the command line cannot be run
-inline constexpr int kExitPostedThenFailed = 3;  // the voucher was posted, a later step failed
-inline constexpr int kExitAlreadyCarried = 4;    // --once: the month is carried forward already
+inline constexpr int kExitError = 1;           // an error reached the host
+inline constexpr int kExitBadCommandLine = 2;  // the command line cannot be run
+inline constexpr int kExitMadeThenFailed = 3;  // the voucher was made, a later step failed
+inline constexpr int kExitAlreadyCarried = 4;  // --once: the month is carried forward already
 
 // A command line that cannot be run, found once it is parsed: the command's run raises it and
 // volhost ends with kExitBadCommandLine.

@@ -47,7 +47,8 @@ std::string RunFooter() {
          "  0  the module ran and closed normally\n"
          "  1  an error reached the host; its message is on standard error\n"
          "  2  the command line cannot be run\n"
-         "  3  the voucher was posted, then a later step failed: do not run it again\n"
+         "  3  the voucher was made, then a later step failed: finish that step as the\n"
+         "     message says, and do not run it again\n"
          "  4  --once: the month is carried forward already\n";
   return out.str();
 }
@@ -68,14 +69,6 @@ void WarnOfUnknownNames(const RunRequest& request) {
     PrintWarning("--receive " + value.name + ": VOLDA28 receives no value of this name" +
                  (nearest ? "; the nearest known one is " + *nearest : std::string()));
   }
-}
-
-// The month "YYYYMM" of the voucher date a calling module passes, empty when there is none.
-std::string ReceivedMonth(const RunRequest& request) {
-  for (const auto& received : request.received)
-    if (received.name == data::kReceiveDate && received.value.size() >= 6)
-      return received.value.substr(0, 6);
-  return {};
 }
 
 // Ends a run that stopped before its module: the outcome line, and the JSON object when asked.
@@ -117,14 +110,6 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
       held = holding.get();
       gateway = std::move(holding);
     }
-    if (request.once) {
-      const std::string month = ReceivedMonth(request);
-      const std::string existing = month.empty() ? "" : ExistingCarryForward(*gateway, month);
-      if (!existing.empty()) {
-        held->Finish();
-        return Report(runtime::AlreadyCarriedForward(existing, month), request, nullptr, nullptr);
-      }
-    }
     std::unique_ptr<runtime::MessageSink> sink;
     if (request.headless) {
       sink = std::make_unique<runtime::StreamMessageSink>();
@@ -137,6 +122,13 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
     if (request.userGiven) session.SetUser(request.user);
     for (const auto& received : request.received)
       session.SetReceiveValue(received.name, received.value);
+    // Checked with this run's parameters, under the lock, before the plug-in writes anything.
+    if (request.once) {
+      if (auto refused = RefuseOnce(session)) {
+        held->Finish();
+        return Report(*refused, request, nullptr, nullptr);
+      }
+    }
     // With --json the outcome is what standard output carries.
     std::ostringstream discarded;
     if (request.json) session.SetVoucherOutput(&discarded);
@@ -173,10 +165,13 @@ void ReadOptions(RunOptions& options, const CLI::App* run) {
     request.received.push_back(*value);
   }
   request.userGiven = run->count("--user") > 0;
-  const bool unattended = std::any_of(
-      request.received.begin(), request.received.end(),
-      [](const ReceivedValue& v) { return v.name == data::kReceiveParent && !v.value.empty(); });
-  if ((request.once || request.dryRun) && !unattended)
+  const auto received = [&request](const char* name) {
+    return std::any_of(
+        request.received.begin(), request.received.end(),
+        [name](const ReceivedValue& v) { return v.name == name && !v.value.empty(); });
+  };
+  if ((request.once || request.dryRun) &&
+      !(received(data::kReceiveParent) && received(data::kReceiveDate)))
     throw CommandLineError(
         "--once and --dry-run are for unattended runs: give --receive _Parent=NAME and "
         "--receive _ParamValue1=YYYYMMDD");
@@ -204,7 +199,9 @@ void AddRunCommand(CLI::App& root, Commands& commands, int& argc, char** argv) {
   run->add_flag("--json", request.json,
                 "The outcome as one JSON object on standard output, instead of the printout");
   run->add_flag("--once", request.once,
-                "Refuse (exit status 4) when the month is carried forward already");
+                "Close the month once, safely: refuse a date outside the open period or a period "
+                "with unposted vouchers (exit status 1), and a month carried forward already "
+                "(exit status 4)");
   run->add_flag("--dry-run", request.dryRun,
                 "Run everything, print the voucher with the number it would get, then roll "
                 "everything back");

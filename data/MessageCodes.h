@@ -15,4 +15,7 @@ inline constexpr const char* kMsgDateInvalid = "320101004";  // field label, the
 inline constexpr const char* kArgTransferMonth = "会计年月设置 ";
 inline constexpr const char* kArgDateBeforeClosed = "凭证日期不可小于结账年月!";
 
+// The warning of page two when the open period holds an unposted voucher (lbl02).
+inline constexpr const char* kTextUnpostedInPeriod = "本期有未记账凭证，无法做损益结转。";
+
 }  // namespace data

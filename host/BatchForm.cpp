@@ -105,7 +105,9 @@ void TfrmBatch::Go() {
       ++rowsDone_;
       ShowBusyProgress(rowsDone_, rows);
     }
+    DECoder().EnteringBatchStage(BatchStage::kAfterStep);
     AfterMyBatch();
+    DECoder().EnteringBatchStage(BatchStage::kEnd);
   } catch (...) {
     failure = std::current_exception();
   }

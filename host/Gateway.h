@@ -67,11 +67,23 @@ class VOLHOST_API Gateway {
   virtual void rollback() = 0;
   virtual bool inTransaction() const = 0;
 
+  // Savepoints inside the open transaction, for a transaction nested in another: rollbackTo()
+  // undoes what was written since savepoint(name) and keeps the transaction open; release()
+  // forgets the savepoint and keeps what was written. `name` is a plain identifier. A backend
+  // without them raises DbError.
+  virtual void savepoint(const std::string& name);
+  virtual void rollbackTo(const std::string& name);
+  virtual void release(const std::string& name);
+
   // A second connection to the same database that only reads, for another thread to read with
   // while this one writes (host/ReadAhead.h). It reads what was last committed: nullptr once
   // this connection's transaction has written to the ledger (a temporary table of its own
   // aside), and when the backend offers none.
   virtual std::unique_ptr<Gateway> openReader() { return nullptr; }
 };
+
+// `name` when it is a plain identifier (a letter, then letters, digits and '_'), which a
+// savepoint statement may carry as it stands; raises DbError otherwise.
+VOLHOST_API const std::string& SavepointName(const std::string& name);
 
 }  // namespace host

@@ -21,6 +21,11 @@ struct ReportedVoucher {
   std::string Key() const { return type + "-" + number; }
 };
 
+// The batch frame's stages after the rows of its batch, told to the host as each begins, so
+// that a failure after the work was committed can be named: the after-step (AfterMyBatch),
+// then the batch's end and the form's close.
+enum class BatchStage { kAfterStep, kEnd };
+
 struct RunReport {
   enum class Kind { kPosted, kNothingToPost };
   Kind kind = Kind::kNothingToPost;

@@ -60,6 +60,8 @@ class VOLHOST_API TurDECoder {
   // What the plug-in did, told once its work is committed; a host that keeps no record of its
   // runs ignores it.
   virtual void ReportRun(const RunReport& /*report*/) {}
+  // The batch frame entering a stage after its rows; a host that keeps no record ignores it.
+  virtual void EnteringBatchStage(BatchStage /*stage*/) {}
 
   // The host's connection.
   virtual TADOConnection& Connection() = 0;

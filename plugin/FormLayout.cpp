@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "data/MessageCodes.h"
 #include "plugin/FrmVOLda28.h"
 
 namespace volda28 {
@@ -81,7 +82,7 @@ void TfrmVOLda28::BuildLayout() {
   lbl01 = MakeLabel(tbsStep2, "lbl01", QStringLiteral("转帐凭证编码方式不能为：手动编号。"));
   img02 = MakeLabel(tbsStep2, "img02", {});
   img02->setPixmap(warning);
-  lbl02 = MakeLabel(tbsStep2, "lbl02", QStringLiteral("本期有未记账凭证，无法做损益结转。"));
+  lbl02 = MakeLabel(tbsStep2, "lbl02", QString::fromUtf8(data::kTextUnpostedInPeriod));
   pageTwo->addLayout(WarningRow(img01, lbl01));
   pageTwo->addLayout(WarningRow(img02, lbl02));
 

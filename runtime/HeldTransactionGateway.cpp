@@ -19,10 +19,18 @@ HeldTransactionGateway::~HeldTransactionGateway() {
   }
 }
 
+namespace {
+
+// The savepoint of the transaction nested `depth` deep in the held one (0 the outermost).
+std::string Savepoint(int depth) { return "volhost_nested_" + std::to_string(depth); }
+
+}  // namespace
+
 void HeldTransactionGateway::begin() {
   if (!holding_) return inner_->begin();
   if (depth_ > 0 && mode_ == Mode::kUntilThePlugInCommits)
     throw host::DbError("A transaction is already open");
+  inner_->savepoint(Savepoint(depth_));
   ++depth_;
 }
 
@@ -33,11 +41,26 @@ void HeldTransactionGateway::commit() {
   if (mode_ == Mode::kUntilThePlugInCommits) {
     inner_->commit();
     holding_ = false;
+  } else {
+    inner_->release(Savepoint(depth_));
   }
 }
 
 void HeldTransactionGateway::rollback() {
   if (!holding_) return inner_->rollback();
+  // A commit that failed has ended the nested transaction: nothing is left to keep.
+  if (depth_ == 0) return RollBackAll();
+  --depth_;
+  try {
+    inner_->rollbackTo(Savepoint(depth_));
+    inner_->release(Savepoint(depth_));
+  } catch (const std::exception&) {
+    // The database ended the transaction itself on the error that led here.
+    RollBackAll();
+  }
+}
+
+void HeldTransactionGateway::RollBackAll() {
   depth_ = 0;
   inner_->rollback();
   if (mode_ == Mode::kRolledBackAtTheEnd) {

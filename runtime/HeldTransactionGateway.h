@@ -1,7 +1,8 @@
 #pragma once
 // A gateway that takes the ledger's write lock for a whole run before the plug-in starts, so
 // that what the host checks first and what the plug-in then writes happen under one lock. The
-// plug-in's own transaction joins the held one.
+// plug-in's own transaction joins the held one as a savepoint: its rollback undoes only what it
+// wrote, and what the run did before (the plug-in's working table, say) stays.
 //   kUntilThePlugInCommits: the plug-in's commit commits the held transaction; from then on
 //     transactions are the plug-in's own again (a run "once per month").
 //   kRolledBackAtTheEnd: nothing is ever committed; Finish() rolls everything back, the
@@ -47,6 +48,8 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   Mode mode_;
   bool holding_ = false;
   int depth_ = 0;  // transactions of the plug-in and the host open inside the held one
+  // Ends the held transaction after a failure that left it open or not: rolls it all back.
+  void RollBackAll();
 };
 
 }  // namespace runtime

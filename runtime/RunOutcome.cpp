@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "data/Names.h"
 #include "host/PlugIn.h"
 #include "host/ResultPacket.h"
 
@@ -31,9 +32,24 @@ std::string Described(const std::vector<host::ReportedVoucher>& vouchers) {
   return text;
 }
 
-// The step after the posting that the session saw fail.
-std::string FailedStep(const Session& session) {
-  return session.failedStep().empty() ? std::string("close") : session.failedStep();
+// What is left to do once a step after the commit failed, and the warning that goes with it:
+// the vouchers are in the ledger.
+std::string ToFinish(const std::string& step, const std::vector<host::ReportedVoucher>& made) {
+  const bool one = made.size() == 1;
+  // The vouchers of one generation share their type and date, so their month.
+  const std::string month = made.front().date.substr(0, 6);
+  std::string finish;
+  if (step == "confirmation")
+    finish = "to finish: volhost confirm " + (one ? made.front().Key() : "--period " + month);
+  else if (step == "printout")
+    finish = "to finish: volhost " +
+             (one ? "voucher " + made.front().Key() : "vouchers --period " + month) +
+             " shows what the printout would have";
+  else if (step == "close")
+    finish = "nothing is left to finish";
+  else
+    finish = "see to the step that failed";
+  return finish + " (do not make " + (one ? "the voucher" : "the vouchers") + " again)";
 }
 
 RunOutcome Made(Kind kind, std::string detail, int exitStatus) {
@@ -46,14 +62,14 @@ RunOutcome Made(Kind kind, std::string detail, int exitStatus) {
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::kPosted:
-      return "posted";
+    case Kind::kMade:
+      return "made (not posted)";
     case Kind::kNothingToCarryForward:
       return "nothing to carry forward";
     case Kind::kRefused:
       return "refused";
     case Kind::kFailed:
-    case Kind::kFailedAfterPosting:
+    case Kind::kFailedAfterMaking:
       return "failed";
     case Kind::kPreview:
       return "preview";
@@ -65,16 +81,16 @@ const char* KindName(Kind kind) {
 
 const char* JsonKind(Kind kind) {
   switch (kind) {
-    case Kind::kPosted:
-      return "posted";
+    case Kind::kMade:
+      return "made";
     case Kind::kNothingToCarryForward:
       return "nothing-to-carry-forward";
     case Kind::kRefused:
       return "refused";
     case Kind::kFailed:
       return "failed";
-    case Kind::kFailedAfterPosting:
-      return "failed-after-posting";
+    case Kind::kFailedAfterMaking:
+      return "failed-after-making";
     case Kind::kPreview:
       return "preview";
     case Kind::kAlreadyCarriedForward:
@@ -116,32 +132,41 @@ QJsonArray Lines(host::Gateway& gateway, const host::ReportedVoucher& voucher) {
 }  // namespace
 
 RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview) {
-  std::vector<host::ReportedVoucher> posted;
+  std::vector<host::ReportedVoucher> made;
   std::string period;
   bool reported = false;
   for (const host::RunReport& report : session.reports()) {
     reported = true;
     period = report.period;
-    posted.insert(posted.end(), report.vouchers.begin(), report.vouchers.end());
+    made.insert(made.end(), report.vouchers.begin(), report.vouchers.end());
   }
   RunOutcome outcome;
   if (session.errorReached()) {
     const std::string& error = session.errors().back();
-    if (!posted.empty() && !preview) {
-      const bool one = posted.size() == 1;
-      outcome = Made(Kind::kFailedAfterPosting,
-                     std::string(one ? "voucher " : "vouchers ") + Keys(posted) +
-                         (one ? " was" : " were") + " posted; its " + FailedStep(session) +
-                         " failed: " + error,
+    if (!made.empty() && !preview) {
+      const bool one = made.size() == 1;
+      const std::string& step = session.failedStep();
+      outcome = Made(Kind::kFailedAfterMaking,
+                     std::string(one ? "voucher " : "vouchers ") + Keys(made) +
+                         (one ? " was" : " were") + " made (not posted); " +
+                         (step.empty() ? std::string("a later step") : "its " + step) +
+                         " failed: " + error + "; " + ToFinish(step, made),
                      3);
     } else {
       outcome = Made(session.lastErrorRefused() ? Kind::kRefused : Kind::kFailed, error, 1);
     }
-  } else if (!posted.empty()) {
-    outcome = preview ? Made(Kind::kPreview, Described(posted) + " (rolled back)", 0)
-                      : Made(Kind::kPosted, Described(posted), 0);
+  } else if (!made.empty()) {
+    outcome = preview ? Made(Kind::kPreview, Described(made) + " (rolled back)", 0)
+                      : Made(Kind::kMade, Described(made), 0);
   } else if (reported) {
-    outcome = Made(Kind::kNothingToCarryForward, "transfer month " + period, 0);
+    // A calling module that gives no voucher date gives no month either.
+    const bool noDate = !session.receivedValue(data::kReceiveParent).empty() &&
+                        session.receivedValue(data::kReceiveDate).empty();
+    outcome = Made(Kind::kNothingToCarryForward,
+                   noDate ? std::string("no voucher date was received (") + data::kReceiveDate +
+                                "), so there is no month to carry forward"
+                          : "transfer month " + period,
+                   0);
   } else {
     // The module ended without a carry-forward: say why, as its last message did.
     std::string why =
@@ -151,11 +176,17 @@ RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview)
     outcome = Made(Kind::kRefused, why, moduleResult == host::kPlugInClosed ? 0 : 1);
   }
   outcome.period = period;
-  outcome.vouchers = posted;
+  outcome.vouchers = made;
   return outcome;
 }
 
 RunOutcome FailedBeforeTheRun(const std::string& error) { return Made(Kind::kFailed, error, 1); }
+
+RunOutcome RefusedBeforeTheRun(const std::string& why, const std::string& period) {
+  RunOutcome outcome = Made(Kind::kRefused, why, 1);
+  outcome.period = period;
+  return outcome;
+}
 
 RunOutcome AlreadyCarriedForward(const std::string& voucherKey, const std::string& period) {
   RunOutcome outcome = Made(Kind::kAlreadyCarriedForward, voucherKey, 4);

@@ -1,9 +1,10 @@
 #pragma once
 // How a run of a plug-in ended, decided by the host from what the plug-in reported and what
 // reached the host: one line for standard error, and the same as one JSON object. The exit
-// statuses: 0 the module ran and closed normally (posted, nothing to carry forward, a preview),
-// 1 an error reached the host or the run was refused, 3 posted but a later step failed (do
-// not run it again), 4 carried forward already (a run "once").
+// statuses: 0 the module ran and closed normally (vouchers made, nothing to carry forward, a
+// preview), 1 an error reached the host or the run was refused, 3 made but a later step failed
+// (finish that step; do not run it again), 4 carried forward already (a run "once"). A voucher
+// a run makes is not posted (记账) yet: `volhost post` posts it.
 #include <string>
 #include <vector>
 
@@ -16,11 +17,11 @@ namespace runtime {
 
 struct RunOutcome {
   enum class Kind {
-    kPosted,
+    kMade,
     kNothingToCarryForward,
     kRefused,
     kFailed,
-    kFailedAfterPosting,
+    kFailedAfterMaking,
     kPreview,
     kAlreadyCarriedForward,
   };
@@ -37,12 +38,15 @@ VOLHOST_API RunOutcome DecideOutcome(const Session& session, int moduleResult, b
 // An error before the module ran (the ledger could not be opened, say).
 VOLHOST_API RunOutcome FailedBeforeTheRun(const std::string& error);
 
+// The host refused the run before the module wrote anything, for the reason `why`.
+VOLHOST_API RunOutcome RefusedBeforeTheRun(const std::string& why, const std::string& period);
+
 // "--once" found the month carried forward already by `voucherKey`.
 VOLHOST_API RunOutcome AlreadyCarriedForward(const std::string& voucherKey,
                                              const std::string& period);
 
-// The one line on standard error: "posted: …", "nothing to carry forward: …", "refused: …",
-// "failed: …", "preview: …", "already carried forward: …".
+// The one line on standard error: "made (not posted): …", "nothing to carry forward: …",
+// "refused: …", "failed: …", "preview: …", "already carried forward: …".
 VOLHOST_API std::string OutcomeLine(const RunOutcome& outcome);
 
 // The outcome as one JSON object, with each voucher's lines read from `gateway` and the coded

@@ -67,16 +67,12 @@ void Session::SetReceiveValue(const std::string& name, const std::string& value)
 std::string Session::GetInfo(int node, const std::string& key) {
   auto it = parameters_.find({node, key});
   if (it != parameters_.end()) return it->second;
-  try {
-    return ledger::ReadParameter(*gateway_, node, key).value_or("");
-  } catch (...) {
-    // After the plug-in's work, parameters are read to decide on the confirmation.
-    if (!reports_.empty()) failedStep_ = "confirmation";
-    throw;
-  }
+  return ledger::ReadParameter(*gateway_, node, key).value_or("");
 }
 
-std::string Session::GetReceiveValue(const std::string& name) {
+std::string Session::GetReceiveValue(const std::string& name) { return receivedValue(name); }
+
+std::string Session::receivedValue(const std::string& name) const {
   auto it = received_.find(name);
   return it == received_.end() ? std::string() : it->second;
 }
@@ -110,14 +106,8 @@ std::string Session::OpenValidate(const std::string& table, const std::string& i
 
 std::string Session::OpenPartner(const std::string& module, const host::TextList& args) {
   partnerCalls_.push_back({module, args});
-  if (module == data::kShowVoucherModule) {
-    try {
-      return OpenPartnerModule(module, args);
-    } catch (...) {
-      failedStep_ = "printout";
-      throw;
-    }
-  }
+  // After the confirmation, the after-step ends with VOLDA09's printout.
+  if (module == data::kShowVoucherModule && MadeVouchers()) step_ = "printout";
   return OpenPartnerModule(module, args);
 }
 
@@ -194,19 +184,31 @@ void Session::EditFixField(QWidget* parent, host::TurDBGrid* grid) {
 }
 
 void Session::DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) {
-  try {
-    if (flag) {
-      StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
-    } else {
-      RemoveConfirmation(*gateway_, keys);
-    }
-  } catch (...) {
-    failedStep_ = "confirmation";
-    throw;
+  if (flag) {
+    StoreConfirmation(*gateway_, values, keys, ConfirmationTimestamp());
+  } else {
+    RemoveConfirmation(*gateway_, keys);
   }
 }
 
+bool Session::MadeVouchers() const {
+  return !reports_.empty() && !reports_.back().vouchers.empty();
+}
+
+void Session::ReportRun(const host::RunReport& report) {
+  reports_.push_back(report);
+  step_.clear();  // the stages of this work follow
+}
+
+void Session::EnteringBatchStage(host::BatchStage stage) {
+  // Only the stages after a committed voucher count: a failure there leaves the voucher in.
+  if (!MadeVouchers()) return;
+  // The after-step first confirms, reading the parameters that decide it.
+  step_ = stage == host::BatchStage::kAfterStep ? "confirmation" : "close";
+}
+
 void Session::HandleException(const std::exception& error) {
+  failedStep_ = step_;
   errors_.push_back(error.what());
   lastErrorRefused_ = dynamic_cast<const host::RefusedError*>(&error) != nullptr;
   sink_->ShowError(DescribeError(error));

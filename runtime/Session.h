@@ -74,9 +74,13 @@ class VOLHOST_API Session : public host::HostSession {
   bool lastErrorRefused() const { return lastErrorRefused_; }
   // What the plug-in reported it did, in order.
   const std::vector<host::RunReport>& reports() const { return reports_; }
-  // The host step that failed after the plug-in's work: "confirmation" (the parameters that
-  // decide it included), "printout", or empty.
+  // The step that failed after the plug-in's work was committed, as the batch frame and the
+  // partner calls told where the run was: "confirmation" (the parameters that decide it and
+  // its transaction included), "printout" (VOLDA09), "close" (the batch's end and the form's
+  // close), or empty when no error reached the host after it.
   const std::string& failedStep() const { return failedStep_; }
+  // A value received from the calling module; empty when none.
+  std::string receivedValue(const std::string& name) const;
 
   // host::TurDECoder
   std::string GetInfo(int node, const std::string& key) override;
@@ -94,11 +98,14 @@ class VOLHOST_API Session : public host::HostSession {
                 const std::string& text) override;
   void EditFixField(QWidget* parent, host::TurDBGrid* grid) override;
   void DoConfirm(bool flag, const host::TextList& values, const host::TextList& keys) override;
-  void ReportRun(const host::RunReport& report) override { reports_.push_back(report); }
+  void ReportRun(const host::RunReport& report) override;
+  void EnteringBatchStage(host::BatchStage stage) override;
   host::TADOConnection& Connection() override { return *connection_; }
   void HandleException(const std::exception& error) override;
 
  private:
+  // Whether the plug-in's last report is of vouchers it made.
+  bool MadeVouchers() const;
   std::string OpenPartnerModule(const std::string& module, const host::TextList& args);
   // VOLDA09 on one voucher: its window, or headless its printout.
   void ShowVoucher(const std::string& type, const std::string& number);
@@ -122,6 +129,8 @@ class VOLHOST_API Session : public host::HostSession {
   std::vector<std::string> errors_;
   bool lastErrorRefused_ = false;
   std::vector<host::RunReport> reports_;
+  // The step after the committed work that the run is in, and the one that failed.
+  std::string step_;
   std::string failedStep_;
 };
 

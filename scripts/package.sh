@@ -50,6 +50,11 @@ env -u VOLHOST_PLUGIN_PATH -u LD_LIBRARY_PATH \
   echo "package: the demo failed from the unpacked package" >&2
   exit 1
 }
+grep -q "made (not posted): 01-20041200000003" "$unpacked/demo.log" || {
+  cat "$unpacked/demo.log"
+  echo "package: the first run made no voucher" >&2
+  exit 1
+}
 grep -q "nothing to carry forward" "$unpacked/demo.log" || {
   cat "$unpacked/demo.log"
   echo "package: the second run carried forward again" >&2

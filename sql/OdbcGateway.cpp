@@ -59,6 +59,29 @@ void OdbcGateway::commit() { connection_->commit(); }
 void OdbcGateway::rollback() { connection_->rollback(); }
 bool OdbcGateway::inTransaction() const { return connection_->inTransaction(); }
 
+// SQL Server names them with SAVE TRANSACTION and forgets them at the commit; SQLite and
+// PostgreSQL take the standard's words.
+void OdbcGateway::savepoint(const std::string& name) {
+  if (!connection_->inTransaction())
+    throw host::DbError("A savepoint needs an open transaction", "25000");
+  connection_->executeDirect(
+      (connection_->product() == OdbcProduct::SqlServer ? "SAVE TRANSACTION " : "SAVEPOINT ") +
+      host::SavepointName(name));
+}
+
+void OdbcGateway::rollbackTo(const std::string& name) {
+  connection_->executeDirect((connection_->product() == OdbcProduct::SqlServer
+                                  ? "ROLLBACK TRANSACTION "
+                                  : "ROLLBACK TO SAVEPOINT ") +
+                             host::SavepointName(name));
+  connection_->schemaChanged();
+}
+
+void OdbcGateway::release(const std::string& name) {
+  if (connection_->product() == OdbcProduct::SqlServer) return;
+  connection_->executeDirect("RELEASE SAVEPOINT " + host::SavepointName(name));
+}
+
 const std::string& OdbcGateway::productName() const { return connection_->productName(); }
 const std::string& OdbcGateway::description() const { return connection_->description(); }
 

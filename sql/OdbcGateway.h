@@ -44,6 +44,9 @@ class VOLHOST_API OdbcGateway final : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  void savepoint(const std::string& name) override;
+  void rollbackTo(const std::string& name) override;
+  void release(const std::string& name) override;
 
   // The product as the driver names it (SQL_DBMS_NAME): "Microsoft SQL Server", "SQLite".
   const std::string& productName() const;

@@ -96,6 +96,21 @@ bool SqliteGateway::inTransaction() const {
   return sqlite3_get_autocommit(connection_->handle()) == 0;
 }
 
+void SqliteGateway::savepoint(const std::string& name) {
+  if (!inTransaction()) throw host::DbError("A savepoint needs an open transaction", "25000");
+  RunPlain(connection_, "SAVEPOINT " + host::SavepointName(name));
+}
+
+void SqliteGateway::rollbackTo(const std::string& name) {
+  RunPlain(connection_, "ROLLBACK TO SAVEPOINT " + host::SavepointName(name));
+  // What was undone may have made or dropped a table.
+  connection_->schemaChanged();
+}
+
+void SqliteGateway::release(const std::string& name) {
+  RunPlain(connection_, "RELEASE SAVEPOINT " + host::SavepointName(name));
+}
+
 std::unique_ptr<host::Gateway> SqliteGateway::openReader() {
   if (inTransaction() && WrittenSoFar() != atBegin_) return nullptr;
   const std::string& path = connection_->path();

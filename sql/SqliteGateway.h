@@ -51,6 +51,9 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  void savepoint(const std::string& name) override;
+  void rollbackTo(const std::string& name) override;
+  void release(const std::string& name) override;
   // Another connection to the same file, read-only; none for a database in memory.
   std::unique_ptr<host::Gateway> openReader() override;
 

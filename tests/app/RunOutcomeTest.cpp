@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -95,11 +96,17 @@ TEST_F(RunOutcome, OneLineForEveryEnd) {
     const char* line;  // the start of the last line of standard error
   };
   const Case cases[] = {
-      {"posted",
+      {"made, not posted yet",
        {},
        "20041231",
        0,
-       "posted: 01-20041200000003 date 20041231 debit 5372898.66 credit 5372898.66 lines 57"},
+       "made (not posted): 01-20041200000003 date 20041231 debit 5372898.66 credit 5372898.66 "
+       "lines 57"},
+      {"no voucher date",
+       {},
+       "",
+       0,
+       "nothing to carry forward: no voucher date was received (_ParamValue1)"},
       {"a month without balances",
        {},
        "20050131",
@@ -126,7 +133,8 @@ TEST_F(RunOutcome, OneLineForEveryEnd) {
     std::size_t outcomeLines = 0;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);)
-      for (const char* kind : {"posted: ", "nothing to carry forward: ", "refused: ", "failed: "})
+      for (const char* kind :
+           {"made (not posted): ", "nothing to carry forward: ", "refused: ", "failed: "})
         outcomeLines += line.rfind(kind, 0) == 0;
     EXPECT_EQ(outcomeLines, 1u) << run.err;
   }
@@ -136,7 +144,7 @@ TEST_F(RunOutcome, JsonCarriesTheVoucherItsLinesAndTheExitStatus) {
   const auto run = Unattended("20041231", {"--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const QJsonObject json = Json(run);
-  EXPECT_EQ(json["outcome"].toString(), "posted");
+  EXPECT_EQ(json["outcome"].toString(), "made");
   EXPECT_EQ(json["exitStatus"].toInt(), 0);
   EXPECT_EQ(json["period"].toString(), "2004/12");
   ASSERT_EQ(json["vouchers"].toArray().size(), 1);
@@ -166,17 +174,22 @@ TEST_F(RunOutcome, JsonCarriesTheVoucherItsLinesAndTheExitStatus) {
 }
 
 // The confirmation's table is gone: the voucher is in, the run says so with a status of its
-// own, and a caller that retries with --once does not post it again.
-TEST_F(RunOutcome, AFailureAfterTheCommitNamesThePostedVoucher) {
+// own and how to finish, and a caller that retries with --once does not make it again.
+TEST_F(RunOutcome, AFailureAfterTheCommitNamesTheVoucherMadeAndHowToFinish) {
   Sqlite("drop table HOSTCONFIRM");
   const auto run = Unattended("20041231", {"--json"});
   EXPECT_EQ(run.exitCode, 3) << run.err;
-  EXPECT_EQ(LastLine(run.err).rfind(
-                "failed: voucher 01-20041200000003 was posted; its confirmation failed: ", 0),
+  const std::string line = LastLine(run.err);
+  EXPECT_EQ(line.rfind("failed: voucher 01-20041200000003 was made (not posted); its confirmation "
+                       "failed: ",
+                       0),
             0u)
       << run.err;
+  const std::string finish =
+      "; to finish: volhost confirm 01-20041200000003 (do not make the voucher again)";
+  EXPECT_EQ(line.substr(line.size() - std::min(line.size(), finish.size())), finish) << line;
   const QJsonObject json = Json(run);
-  EXPECT_EQ(json["outcome"].toString(), "failed-after-posting");
+  EXPECT_EQ(json["outcome"].toString(), "failed-after-making");
   EXPECT_EQ(json["exitStatus"].toInt(), 3);
   EXPECT_EQ(json["vouchers"].toArray()[0].toObject()["key"].toString(), "01-20041200000003");
 
@@ -195,10 +208,16 @@ TEST_F(RunOutcome, APrintoutThatCannotBeWrittenIsAFailureAfterTheCommit) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_EQ(LastLine(FileBytes(err))
-                .rfind("failed: voucher 01-20041200000003 was posted; its printout failed: ", 0),
+  const std::string line = LastLine(FileBytes(err));
+  EXPECT_EQ(line.rfind("failed: voucher 01-20041200000003 was made (not posted); its printout "
+                       "failed: ",
+                       0),
             0u)
-      << FileBytes(err);
+      << line;
+  EXPECT_NE(line.find("; to finish: volhost voucher 01-20041200000003 shows what the printout "
+                      "would have (do not make the voucher again)"),
+            std::string::npos)
+      << line;
 }
 
 TEST_F(RunOutcome, OnceStartedEightTimesTogetherPostsOneVoucher) {
@@ -214,7 +233,7 @@ TEST_F(RunOutcome, OnceStartedEightTimesTogetherPostsOneVoucher) {
     char buffer[512];
     while (fgets(buffer, sizeof buffer, run)) text += buffer;
     pclose(run);
-    if (text.find("posted: 01-20041200000003") != std::string::npos &&
+    if (text.find("made (not posted): 01-20041200000003") != std::string::npos &&
         text.find("exit 0") != std::string::npos)
       ++posted;
     else if (text.find("already carried forward: 01-20041200000003") != std::string::npos &&

@@ -205,8 +205,8 @@ TEST_F(VolhostTest, UnattendedCarryForwardOnTheDemoLedger) {
   const auto run = RunVolhost(unattended);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err,
-            "posted: 01-20041200000003 date 20041231 debit 5372898.66 credit 5372898.66 lines "
-            "57\n")
+            "made (not posted): 01-20041200000003 date 20041231 debit 5372898.66 credit "
+            "5372898.66 lines 57\n")
       << "an unattended run shows no message, only its outcome";
   // Two posted vouchers of December are already there.
   ASSERT_TRUE(Contains(run.out, "凭证 01-20041200000003 记账凭证\n")) << run.out;

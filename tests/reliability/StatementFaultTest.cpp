@@ -3,6 +3,8 @@
 // the host, the form has closed or stays usable, and the same session generates again.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Ledgers.h"
 #include "data/Statements.h"
 #include "host/Errors.h"
@@ -138,10 +140,10 @@ TEST_P(StatementFaults, EveryStatementOfARunMayFail) {
     const runtime::RunOutcome outcome =
         runtime::DecideOutcome(run.session(), host::kPlugInClosed, false);
     if (voucherIn) {
-      EXPECT_EQ(outcome.kind, runtime::RunOutcome::Kind::kFailedAfterPosting);
+      EXPECT_EQ(outcome.kind, runtime::RunOutcome::Kind::kFailedAfterMaking);
       EXPECT_EQ(outcome.exitStatus, 3);
       const std::string step = StepOf(run.faults()->at(k));
-      EXPECT_NE(outcome.detail.find("voucher 02-20040200000001 was posted; its " + step +
+      EXPECT_NE(outcome.detail.find("voucher 02-20040200000001 was made (not posted); its " + step +
                                     " failed: Injected failure"),
                 std::string::npos)
           << outcome.detail;
@@ -174,6 +176,45 @@ INSTANTIATE_TEST_SUITE_P(Starts, StatementFaults,
                          [](const auto& info) {
                            return info.param == Start::kUnattended ? "Unattended" : "Attended";
                          });
+
+// Several vouchers: the after-step stores their confirmations in a transaction of its own,
+// whose begin and commit belong to the confirmation as its writes do. A failure at any
+// statement after the generation's commit names the step it belongs to.
+TEST(StatementFaultsOfSeveralVouchers, EachStepAfterTheCommitIsNamed) {
+  LedgerFixture ledger;
+  FillBalances(ledger, 600);
+  int statements = 0;
+  int voucherCommit = 0;
+  {
+    HostRun run(ledger.path(), {.faults = true});
+    FormStart start(run, Start::kUnattended);
+    ASSERT_TRUE(start.Run(0)) << run.Errors();
+    const FaultGateway& faults = *run.faults();
+    statements = faults.count();
+    voucherCommit = faults.Find(FaultGateway::Kind::Commit, "",
+                                faults.Find(FaultGateway::Kind::Execute, "insert into KJSNDA"));
+    ASSERT_GT(voucherCommit, 0);
+    RemoveVouchers(ledger);
+  }
+  std::set<std::string> steps;
+  for (int k = voucherCommit + 1; k <= statements; ++k) {
+    SCOPED_TRACE("statement " + std::to_string(k) + " of " + std::to_string(statements));
+    HostRun run(ledger.path(), {.faults = true});
+    FormStart start(run, Start::kUnattended);
+    EXPECT_FALSE(start.Run(k));
+    const runtime::RunOutcome outcome =
+        runtime::DecideOutcome(run.session(), host::kPlugInClosed, false);
+    EXPECT_EQ(outcome.exitStatus, 3);
+    const std::string step = StepOf(run.faults()->at(k));
+    steps.insert(step);
+    EXPECT_NE(
+        outcome.detail.find(" were made (not posted); its " + step + " failed: Injected failure"),
+        std::string::npos)
+        << outcome.detail;
+    RemoveVouchers(ledger);
+  }
+  EXPECT_EQ(steps, (std::set<std::string>{"confirmation", "printout", "close"}));
+}
 
 }  // namespace
 }  // namespace reliability
