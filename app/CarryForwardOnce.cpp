@@ -4,45 +4,22 @@
 
 #include "data/MessageCodes.h"
 #include "data/Names.h"
-#include "data/Statements.h"
+#include "host/Errors.h"
 #include "host/Helpers.h"
-#include "host/ResultPacket.h"
+#include "ledger/Confirming.h"
 #include "ledger/Corrections.h"
-#include "ledger/Periods.h"
-#include "ledger/Rows.h"
+#include "ledger/OpenPeriod.h"
 #include "ledger/VoucherList.h"
 
 namespace volhost {
 
 namespace {
 
-constexpr const char* kSelectCarryForwards =
-    "select NDA001, NDA002 from KJSNDA where NDA001 = :NDA001 and NDA003 like :MONTH and "
-    "exists (select NDB003 from KJSNDB where NDB001 = NDA001 and NDB002 = NDA002 and "
-    "NDB004 = :NDB004) order by NDA002";
-
-// The posted vouchers of a type with a line of the summary given: those whose lines name the
-// voucher they reverse.
-constexpr const char* kSelectPostedWithSummary =
-    "select NDA001, NDA002 from KJSNDA where NDA001 = :NDA001 and NDA011 = 'T' and "
-    "exists (select NDB003 from KJSNDB where NDB001 = NDA001 and NDB002 = NDA002 and "
-    "NDB004 = :NDB004) order by NDA002";
-
-std::vector<ledger::VoucherKey> Keys(ledger::Rows rows) {
-  std::vector<ledger::VoucherKey> keys;
-  while (rows.Next()) keys.push_back({rows.Text("NDA001"), rows.Text("NDA002")});
-  return keys;
-}
-
-// Whether a posted reversal that is itself in force takes `voucher` out of the balances. A
-// reversal is newer than what it reverses, so the chain ends.
-bool Reversed(host::Gateway& gateway, const ledger::VoucherKey& voucher,
-              const std::string& summary) {
-  const std::string mark = ledger::ReversingSummary(voucher, summary);
-  for (const auto& reversal :
-       Keys(ledger::Rows(gateway.query(kSelectPostedWithSummary, {voucher.type, mark}))))
-    if (!Reversed(gateway, reversal, mark)) return true;
-  return false;
+// Whether `voucher` is in the balances: no posted reversal takes it out again, or that
+// reversal is itself taken out. A reversal is newer than what it reverses, so the chain ends.
+bool InForce(host::Gateway& gateway, const ledger::VoucherKey& voucher) {
+  const auto reversal = ledger::FindReversal(gateway, voucher);
+  return !reversal || !reversal->posted || !InForce(gateway, reversal->key);
 }
 
 // Unposted vouchers named in a refusal; the others are counted.
@@ -57,34 +34,14 @@ std::string Named(const std::vector<ledger::VoucherSummary>& vouchers) {
   return text;
 }
 
-// The open period as this run sees it (CFA002, CFA003 and CFA005 of node 7), or the refusal
-// that says what to set.
-std::optional<ledger::Period> OpenPeriod(runtime::Session& session, std::string& refusal) {
-  const std::string year = session.GetInfo(data::kNodeLedger, data::kOpenYear);
-  const std::string period = session.GetInfo(data::kNodeLedger, data::kOpenPeriod);
-  const bool calendar = host::IsFlagSet(session.GetInfo(data::kNodeLedger, data::kCalendarPeriods));
-  std::optional<ledger::Period> open;
-  if (ledger::IsDigits(year, 4) && ledger::IsDigits(period, 2))
-    open = ledger::PeriodOf(session.gateway(), calendar, year, period);
-  if (!open)
-    refusal = "the open period 7:CFA002 '" + year + "' 7:CFA003 '" + period +
-              "' is no period of the ledger; set it, e.g. volhost params 7:CFA002=2004 "
-              "7:CFA003=12";
-  return open;
+// "TYPE-NUMBER" of the first carry-forward voucher of `period` that is in force, else empty.
+std::string ExistingCarryForward(host::Gateway& gateway, const ledger::Period& period) {
+  for (const auto& voucher : ledger::CarryForwardVouchers(gateway, period))
+    if (InForce(gateway, voucher)) return voucher.ToString();
+  return {};
 }
 
 }  // namespace
-
-std::string ExistingCarryForward(host::Gateway& gateway, const std::string& month) {
-  auto types = gateway.query(data::kSelectDefaultVoucherType);
-  if (!types->next()) return {};
-  const std::string type = host::ValueText(types->value(0));
-  types.reset();
-  for (const auto& voucher : Keys(ledger::Rows(
-           gateway.query(kSelectCarryForwards, {type, month + "%", std::string(data::kSummary)}))))
-    if (!Reversed(gateway, voucher, data::kSummary)) return voucher.ToString();
-  return {};
-}
 
 std::optional<runtime::RunOutcome> RefuseOnce(runtime::Session& session) {
   host::Gateway& gateway = session.gateway();
@@ -93,36 +50,44 @@ std::optional<runtime::RunOutcome> RefuseOnce(runtime::Session& session) {
   const auto refused = [&month](const std::string& why) {
     return runtime::RefusedBeforeTheRun(why, month);
   };
-  if (!host::IsCalendarDate(date))
+  if (!ledger::IsCalendarDate(date))
     return refused(std::string("the voucher date received (") + data::kReceiveDate + ") '" + date +
                    "' is not a calendar date YYYYMMDD");
-  const std::string existing = ExistingCarryForward(gateway, month);
-  if (!existing.empty()) return runtime::AlreadyCarriedForward(existing, month);
-
-  std::string why;
-  const auto open = OpenPeriod(session, why);
-  if (!open) return refused(why);
-  const bool calendar = host::IsFlagSet(session.GetInfo(data::kNodeLedger, data::kCalendarPeriods));
+  const ledger::ParameterLookup parameter = [&session](int node, const std::string& key) {
+    return session.GetInfo(node, key);
+  };
+  const bool calendar = host::IsFlagSet(parameter(data::kNodeLedger, data::kCalendarPeriods));
   const auto period = ledger::PeriodOfDate(gateway, calendar, date);
-  if (!period || period->Key() < open->Key())
+  if (period) {
+    const std::string existing = ExistingCarryForward(gateway, *period);
+    if (!existing.empty()) return runtime::AlreadyCarriedForward(existing, period->Key());
+  }
+
+  ledger::Period open;
+  try {
+    open = ledger::ReadOpenPeriod(gateway, parameter);
+  } catch (const host::RefusedError& error) {
+    return refused(error.what());
+  }
+  if (!period || ledger::IsClosed(*period, open))
     return refused(std::string(data::kArgDateBeforeClosed) + " The voucher date " + date +
                    (period ? " lies in period " + period->Key() + ", before"
                            : " lies in no period of the ledger, outside") +
-                   " the open period " + open->Key() + "; give a date in " + open->Key());
-  if (period->Key() > open->Key())
+                   " the open period " + open.Key() + "; give a date in " + open.Key());
+  if (period->Key() != open.Key())
     return refused("The voucher date " + date + " lies in period " + period->Key() +
-                   ", after the open period " + open->Key() + ": carry forward and close " +
-                   open->Key() + " first (volhost close --period " + open->Key() + ")");
+                   ", after the open period " + open.Key() + ": carry forward and close " +
+                   open.Key() + " first (volhost close --period " + open.Key() + ")");
 
   ledger::VoucherFilter inOpenPeriod;
-  inOpenPeriod.period = *open;
+  inOpenPeriod.period = open;
   inOpenPeriod.unpostedOnly = true;
   const auto unposted = ledger::ListVouchers(gateway, inOpenPeriod);
   if (!unposted.empty())
-    return refused(std::string(data::kTextUnpostedInPeriod) + " Period " + open->Key() + " holds " +
+    return refused(std::string(data::kTextUnpostedInPeriod) + " Period " + open.Key() + " holds " +
                    std::to_string(unposted.size()) + " unposted voucher" +
                    (unposted.size() == 1 ? "" : "s") + ": " + Named(unposted) +
-                   "; post them first (volhost post --period " + open->Key() +
+                   "; post them first (volhost post --period " + open.Key() +
                    "), or delete those made by mistake");
   return std::nullopt;
 }

@@ -19,13 +19,13 @@ std::string ParameterName(const char* key) {
       ". Set the open year and period, e.g. volhost params --db FILE 7:CFA002=2004 7:CFA003=12");
 }
 
-std::string RequiredParameter(host::Gateway& gateway, const char* key, std::size_t digits,
+std::string RequiredParameter(const ParameterLookup& parameter, const char* key, std::size_t digits,
                               const char* shape) {
-  const auto value = ReadParameter(gateway, data::kNodeLedger, key);
-  if (!value || value->empty()) RefuseOpenPeriod(ParameterName(key) + " is not set");
-  if (!IsDigits(*value, digits))
-    RefuseOpenPeriod(ParameterName(key) + " is '" + *value + "', not " + shape);
-  return *value;
+  const std::string value = parameter(data::kNodeLedger, key);
+  if (value.empty()) RefuseOpenPeriod(ParameterName(key) + " is not set");
+  if (!IsDigits(value, digits))
+    RefuseOpenPeriod(ParameterName(key) + " is '" + value + "', not " + shape);
+  return value;
 }
 
 }  // namespace
@@ -33,9 +33,15 @@ std::string RequiredParameter(host::Gateway& gateway, const char* key, std::size
 bool IsCalendarDate(const std::string& yyyymmdd) { return host::IsCalendarDate(yyyymmdd); }
 
 Period ReadOpenPeriod(host::Gateway& gateway) {
-  const std::string year = RequiredParameter(gateway, data::kOpenYear, 4, "a year YYYY");
-  const std::string period = RequiredParameter(gateway, data::kOpenPeriod, 2, "a period MM");
-  const bool calendarMonths = CalendarPeriods(gateway);
+  return ReadOpenPeriod(gateway, [&gateway](int node, const std::string& key) {
+    return ReadParameter(gateway, node, key).value_or("");
+  });
+}
+
+Period ReadOpenPeriod(host::Gateway& gateway, const ParameterLookup& parameter) {
+  const std::string year = RequiredParameter(parameter, data::kOpenYear, 4, "a year YYYY");
+  const std::string period = RequiredParameter(parameter, data::kOpenPeriod, 2, "a period MM");
+  const bool calendarMonths = host::IsFlagSet(parameter(data::kNodeLedger, data::kCalendarPeriods));
   const auto open = PeriodOf(gateway, calendarMonths, year, period);
   if (!open)
     RefuseOpenPeriod("the ledger has no period " + year + period +

@@ -2,6 +2,7 @@
 // The open period (HOSTPARAM node 7: CFA002 its year, CFA003 its period) and the dates that
 // may still be written: a period before the open one is closed (结账), and a date that is no
 // calendar date, or lies in no period, belongs nowhere.
+#include <functional>
 #include <string>
 
 #include "host/Export.h"
@@ -17,6 +18,13 @@ VOLHOST_API bool IsCalendarDate(const std::string& yyyymmdd);
 // The open period. Raises HostError that names what is missing and how to set it when CFA002
 // or CFA003 is missing or malformed, or when the ledger has no such period.
 VOLHOST_API Period ReadOpenPeriod(host::Gateway& gateway);
+
+// A system parameter by node and key as one run reads it (its own settings over HOSTPARAM);
+// empty when not set.
+using ParameterLookup = std::function<std::string(int node, const std::string& key)>;
+
+// The same, with CFA002, CFA003 and CFA005 as `parameter` reads them.
+VOLHOST_API Period ReadOpenPeriod(host::Gateway& gateway, const ParameterLookup& parameter);
 
 // The period of `date`, which a writing command is about to write into. Raises HostError that
 // names `what` (e.g. "voucher 01-20041200000001") when the date is not a calendar date, lies

@@ -60,17 +60,17 @@ class Once : public ::testing::Test {
   // The voucher list, as `volhost vouchers` prints it.
   std::string Vouchers() { return Volhost("vouchers").out; }
 
-  // A posted voucher dated `date` with one line of the summary given, as another tool or an
-  // earlier run left it.
-  void PostedVoucher(const std::string& number, const std::string& date,
+  // A posted voucher of `type` dated `date` with one line of the summary given, as another
+  // tool or an earlier run left it.
+  void PostedVoucher(const std::string& type, const std::string& number, const std::string& date,
                      const std::string& summary) {
     auto db = sqldb::OpenSqliteGateway(path);
-    db->execute("insert into KJSNDA (NDA001, NDA002, NDA003, NDA011) values ('01', :N, :D, 'T')",
-                {number, date});
+    db->execute("insert into KJSNDA (NDA001, NDA002, NDA003, NDA011) values (:T, :N, :D, 'T')",
+                {type, number, date});
     db->execute(
-        "insert into KJSNDB (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006) values ('01', :N, "
+        "insert into KJSNDB (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006) values (:T, :N, "
         "'001', :S, '4103', 1)",
-        {number, summary});
+        {type, number, summary});
   }
 
  protected:
@@ -175,56 +175,71 @@ TEST_F(Once, RefusesWhatTheWizardRefusesBeforeAnythingIsWritten) {
   }
 }
 
-// Only a carry-forward of this month counts, whichever months and years the ledger holds.
+// Only a carry-forward of this month counts, whichever months and years the ledger holds, and
+// whichever voucher type it was made with.
 TEST_F(Once, LooksAtThisMonthsCarryForwardOnly) {
   struct Case {
+    const char* type;
     const char* date;  // of the carry-forward in the ledger
     int exitStatus;    // of --once for December 2004
   };
-  const Case cases[] = {
-      {"20041130", 0}, {"20040131", 0}, {"20031231", 0}, {"20041201", 4}, {"20041231", 4}};
+  const Case cases[] = {{"01", "20041130", 0}, {"01", "20040131", 0}, {"01", "20031231", 0},
+                        {"01", "20041201", 4}, {"01", "20041231", 4}, {"02", "20041231", 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.date);
+    SCOPED_TRACE(std::string(c.type) + " " + c.date);
     NewLedger();
-    PostedVoucher(std::string(c.date).substr(0, 6) + "00000099", c.date, "期间损益结转");
+    const std::string number = std::string(c.date).substr(0, 6) + "00000099";
+    PostedVoucher(c.type, number, c.date, "期间损益结转");
     const auto run = Run("20041231");
     EXPECT_EQ(run.exitCode, c.exitStatus) << run.err;
     if (c.exitStatus == 4) {
       EXPECT_EQ(LastLine(run.err),
-                "already carried forward: 01-" + std::string(c.date).substr(0, 6) + "00000099");
+                "already carried forward: " + std::string(c.type) + "-" + number);
     }
   }
   // A voucher of the month with another summary is no carry-forward.
   NewLedger();
-  PostedVoucher("20041200000099", "20041231", "期间损益结转-调整");
+  PostedVoucher("01", "20041200000099", "20041231", "期间损益结转-调整");
   EXPECT_EQ(Run("20041231").exitCode, 0);
 }
 
 // Reversed, and the reversal posted, the month is open to a carry-forward again; a reversal
-// not posted yet takes nothing back, and one reversed in turn gives the carry-forward back.
+// not posted yet takes nothing back, and one reversed in turn gives the carry-forward back. The
+// reversal is known by the columns that record its original, or where a ledger lacks them by
+// its lines' summaries.
 TEST_F(Once, ACarryForwardTakenBackByAPostedReversalIsNotDone) {
-  ASSERT_EQ(Run("20041231").exitCode, 0);
-  Must("post", {"--period", "200412"});
-  EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000003");
+  for (const bool reversalColumns : {true, false}) {
+    SCOPED_TRACE(reversalColumns ? "NDA903 and NDA904" : "summaries only");
+    NewLedger();
+    if (!reversalColumns) {
+      auto db = sqldb::OpenSqliteGateway(path);
+      db->execute("alter table KJSNDA drop column NDA903");
+      db->execute("alter table KJSNDA drop column NDA904");
+    }
+    ASSERT_EQ(Run("20041231").exitCode, 0);
+    Must("post", {"--period", "200412"});
+    EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000003");
 
-  Must("reverse", {"01-20041200000003"});  // 01-20041200000004
-  const auto unposted = Run("20041231");
-  EXPECT_EQ(unposted.exitCode, 4) << unposted.err;
-  EXPECT_EQ(LastLine(unposted.err), "already carried forward: 01-20041200000003");
+    Must("reverse", {"01-20041200000003"});  // 01-20041200000004
+    const auto unposted = Run("20041231");
+    EXPECT_EQ(unposted.exitCode, 4) << unposted.err;
+    EXPECT_EQ(LastLine(unposted.err), "already carried forward: 01-20041200000003");
 
-  Must("post", {"01-20041200000004"});
-  const auto again = Run("20041231");
-  EXPECT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(LastLine(again.err).rfind("made (not posted): 01-20041200000005", 0), 0u) << again.err;
-  EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000005");
+    Must("post", {"01-20041200000004"});
+    const auto again = Run("20041231");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(LastLine(again.err).rfind("made (not posted): 01-20041200000005", 0), 0u)
+        << again.err;
+    EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000005");
 
-  // The first carry-forward back in force: its reversal reversed and posted.
-  Must("post", {"01-20041200000005"});
-  Must("reverse", {"01-20041200000005"});  // 01-20041200000006
-  Must("post", {"01-20041200000006"});
-  Must("reverse", {"01-20041200000004"});  // 01-20041200000007
-  Must("post", {"01-20041200000007"});
-  EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000003");
+    // The first carry-forward back in force: its reversal reversed and posted.
+    Must("post", {"01-20041200000005"});
+    Must("reverse", {"01-20041200000005"});  // 01-20041200000006
+    Must("post", {"01-20041200000006"});
+    Must("reverse", {"01-20041200000004"});  // 01-20041200000007
+    Must("post", {"01-20041200000007"});
+    EXPECT_EQ(LastLine(Run("20041231").err), "already carried forward: 01-20041200000003");
+  }
 }
 
 }  // namespace
