@@ -167,12 +167,13 @@ class Generator {
       a.profitAccount = a.departments && Chance(60) ? "410302" : Chance(30) ? "410303" : "4103";
       Add(a);
     }
-    // Its current-year profit account is missing from the chart.
-    Account lost = MakeAccount("6799001", "费用-无本年利润", "5", 1);
-    lost.carried = "T";
-    lost.profitAccount = "9999";
-    lost.departments = true;
-    Add(lost);
+    // Carried to the profit account without auxiliary items; one whose profit account is
+    // missing from the chart would stop the carry-forward before it writes anything.
+    Account other = MakeAccount("6799001", "费用-其他", "5", 1);
+    other.carried = "T";
+    other.profitAccount = "4103";
+    other.departments = true;
+    Add(other);
     carriedEnd_ = accounts_.size();
 
     // Profit and loss that the carry-forward leaves alone.

@@ -10,6 +10,10 @@ inline constexpr const char* kMsgNoAccounts = "320101000";
 inline constexpr const char* kMsgDateBeforeClosed = "100001000";
 inline constexpr const char* kMsgRequired = "203031003";     // "<field> must be filled"
 inline constexpr const char* kMsgDateInvalid = "320101004";  // field label, the date as typed
+// Each P&L account whose profit account (NBA031) the chart does not hold, with that account.
+inline constexpr const char* kMsgProfitAccountMissing = "320101005";
+// The balances below a cent that were not carried forward, to clear by hand.
+inline constexpr const char* kMsgLeftBelowACent = "320101006";
 
 // Argument texts.
 inline constexpr const char* kArgTransferMonth = "会计年月设置 ";

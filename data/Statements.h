@@ -46,6 +46,18 @@ inline constexpr const char* kHavingBalances = R"sql( HAVING SUM(NFA011-NFA012) 
 inline constexpr const char* kSelectNullBalances =
     R"sql( select NFA001,NFA002,NFA003,NFA011,NFA012,NFA015,NFA016,NFA017,NFA018 FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' and (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null or NFA018 is null) )sql";
 
+// Carry-forward accounts whose profit account (NBA031) the chart of accounts does not hold,
+// an empty one included: their counter-lines would have no account.
+inline constexpr const char* kSelectMissingProfitAccounts =
+    R"sql( select A.NBA001,A.NBA031 FROM KJSNBA AS A  LEFT JOIN KJSNBA AS B ON A.NBA031=B.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' and B.NBA001 is null  order by A.NBA001 )sql";
+
+// The balance rows that the balance query would give such accounts; the period range and
+// the grouping clause (kGroupBalancesWithoutProfitAccount) follow.
+inline constexpr const char* kSelectBalancesWithoutProfitAccount =
+    R"sql( select NFA001 FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  LEFT JOIN KJSNBA AS B ON A.NBA031=B.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' and B.NBA001 is null )sql";
+inline constexpr const char* kGroupBalancesWithoutProfitAccount =
+    R"sql(group by NFA001,NFA004,NFA005,NFA006,NFA007,NFA008,NFA009  HAVING SUM(NFA011-NFA012) <> 0 )sql";
+
 // Numbering mode and prefix of a voucher type (the code is bound).
 inline constexpr const char* kSelectNumbering =
     R"sql( select NUA006,NUA007 from KJSNUA where NUA001=:NUA001 )sql";

@@ -57,7 +57,7 @@ BalanceReader::BalanceReader(const host::TDataSet& balances)
 void BalanceReader::Read(BalanceRow& row) const {
   row.AMOUNTBB = DecimalOf(AMOUNTBB);
   row.AMOUNTYB = DecimalOf(AMOUNTYB);
-  row.NUM = DecimalOf(NUM);
+  row.NUM = NUM.AsFloat();
   ReadText(NFA001, row.NFA001);
   ReadText(NFA004, row.NFA004);
   ReadText(NFA005, row.NFA005);

@@ -14,7 +14,7 @@ namespace volda28 {
 struct BalanceRow {
   host::Decimal AMOUNTBB;   // local-currency balance, debit positive
   host::Decimal AMOUNTYB;   // balance in the row's currency
-  host::Decimal NUM;        // quantity balance
+  double NUM = 0;           // quantity balance, as the Float columns sum it
   std::string NFA001;       // P&L account
   std::string NFA004;       // currency
   std::string NFA005;       // employee

@@ -1,6 +1,7 @@
 #include "generation/CarryForward.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/Names.h"
 #include "data/Statements.h"
@@ -9,6 +10,7 @@
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/Posting.h"
+#include "generation/ProfitAccountCheck.h"
 #include "host/Connection.h"
 #include "host/Errors.h"
 #include "host/Transaction.h"
@@ -35,6 +37,17 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   if (progress) progress->Entered(CarryForwardProgress::Stage::kReadingBalances);
   host::Transaction transaction(decoder.Connection().gateway());
   RefuseNullBalances(decoder, range);
+  outcome.missingProfitAccounts = FindMissingProfitAccounts(decoder, range);
+  if (!outcome.missingProfitAccounts.empty()) {
+    if (request.way == Way::kUnattended)
+      throw host::RefusedError(
+          "P&L accounts name profit accounts (NBA031) that the chart of accounts does not "
+          "hold: " +
+          MissingProfitAccountsText(outcome.missingProfitAccounts) +
+          ". Their lines would have no account: set their profit accounts; no voucher was made");
+    outcome.kind = CarryForwardOutcome::Kind::kProfitAccountMissing;
+    return outcome;
+  }
   BalanceFeed balances(decoder, range, request.way == Way::kUnattended);
   if (balances.ReadUpTo(1) == 0) {
     outcome.kind = CarryForwardOutcome::Kind::kNothingToCarry;
@@ -45,12 +58,17 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
   // rows than one voucher holds go into as many vouchers as they need, in the query's order.
   for (int first = 0; balances.ReadUpTo(first + data::kMaxBalanceRows) > first;
        first += data::kMaxBalanceRows) {
-    if (first > 0) decoder.ExecuteSQL(data::kEmptyWorkTable);
+    if (!outcome.vouchers.empty()) decoder.ExecuteSQL(data::kEmptyWorkTable);
     const int end = std::min(first + data::kMaxBalanceRows, balances.Rows().RecordCount());
-    outcome.vouchers.push_back(
-        PostVoucher(decoder, request, balances.Rows(), first, end, workTableError, progress));
+    std::optional<PostedVoucher> voucher =
+        PostVoucher(decoder, request, balances.Rows(), first, end, workTableError,
+                    outcome.leftBelowACent, progress);
+    if (voucher) outcome.vouchers.push_back(std::move(*voucher));
   }
   outcome.balanceRows = balances.Rows().RecordCount();
+  // Balances below a cent alone make no voucher: there is nothing to post, and nothing to
+  // commit either.
+  if (outcome.vouchers.empty()) return outcome;
   transaction.Commit();
   outcome.kind = CarryForwardOutcome::Kind::kPosted;
   return outcome;

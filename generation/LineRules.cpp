@@ -1,6 +1,9 @@
 #include "generation/LineRules.h"
 
+#include <cmath>
+
 #include "data/Names.h"
+#include "generation/UnitPrice.h"
 #include "host/Helpers.h"
 
 namespace volda28 {
@@ -9,12 +12,12 @@ namespace {
 
 constexpr int kAmountDecimals = 2;
 
-// Quantity of a line: none without quantity accounting, else the size of the quantity balance
-// with the sign of the line's own amount.
-host::Decimal QuantityOf(const std::string& quantityFlag, host::Decimal num,
-                         host::Decimal lineAmount) {
-  if (!host::IsFlagSet(quantityFlag)) return {};
-  return lineAmount.Sign() >= 0 ? num.Abs() : -num.Abs();
+// Quantity of a line: none without quantity accounting, else the size of the quantity balance,
+// unrounded, with the sign of the line's own amount as written (an amount of 0, also one
+// rounded from a balance below half a cent, counts as positive).
+double QuantityOf(const std::string& quantityFlag, double num, host::Decimal lineAmount) {
+  if (!host::IsFlagSet(quantityFlag) || num == 0) return 0;  // never a negative zero
+  return lineAmount.Sign() >= 0 ? std::fabs(num) : -std::fabs(num);
 }
 
 }  // namespace
@@ -46,9 +49,9 @@ WorkLine BuildProfitAndLossLine(const BalanceRow& row, const LineOptions& option
   line.NDB012 = row.NFA007;
   line.NDB013 = row.NFA008;
   line.NDB014 = QuantityOf(row.ANBA015, row.NUM, line.NDB009);
-  line.NDB015 = line.NDB014.IsZero()
-                    ? host::Decimal()
-                    : host::Decimal::DivideRounded(line.NDB009, line.NDB014, options.priceDecimals);
+  line.NDB015 = host::ConfirmFloat(line.NDB014) == 0
+                    ? 0
+                    : UnitPrice(line.NDB009, line.NDB014, options.priceDecimals);
   line.NDB016 = row.NFA009;
   line.NDB027 = row.NFA005;
   line.NDB028 = std::to_string(lineNumber);
@@ -76,6 +79,10 @@ WorkLine BuildCounterLine(const WorkLine& profitAndLossLine, const BalanceRow& r
   if (!host::IsFlagSet(row.BNBA018)) line.NDB027.clear();
   line.NDB028 = data::kWorkLineCounter;
   return line;
+}
+
+bool CarriesNothing(const WorkLine& line) {
+  return line.NDB009.IsZero() && line.NDB010.IsZero() && line.NDB014 == 0;
 }
 
 }  // namespace volda28

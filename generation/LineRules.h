@@ -28,4 +28,8 @@ WorkLine BuildProfitAndLossLine(const BalanceRow& row, const LineOptions& option
 WorkLine BuildCounterLine(const WorkLine& profitAndLossLine, const BalanceRow& row,
                           const LineOptions& options);
 
+// Whether a line carries nothing: no amount in its currency, none in local currency and no
+// quantity. A balance below a cent gives two such lines, which post nothing.
+bool CarriesNothing(const WorkLine& line);
+
 }  // namespace volda28

@@ -83,12 +83,39 @@ void InsertWorkLine(host::TurDECoder& decoder, const std::string& insert, const 
   }
 }
 
+// Against the normal balance direction, anything but 1 or -1 would give lines without a
+// direction or with multiplied amounts.
+void RefuseWithoutNormalDirection(const BalanceRow& row, const LineOptions& options) {
+  if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
+    throw host::HostError("Account " + row.NFA001 +
+                          " has no normal balance direction to carry its balance against: "
+                          "NBA008 is '" +
+                          row.ANBA008Text + "', not 1 or -1; no voucher was made");
+}
+
+// Whether any balance row from `first` up to `end` gives a line that carries something; a
+// voucher of nothing but zero lines would post nothing, month after month. Usually the first
+// row answers.
+bool AnyLineCarries(host::TDataSet& balances, int first, int end, const LineOptions& options) {
+  const BalanceReader reader(balances);
+  BalanceRow row;
+  balances.MoveTo(first);
+  for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
+    reader.Read(row);
+    RefuseWithoutNormalDirection(row, options);
+    const WorkLine profitAndLoss = BuildProfitAndLossLine(row, options, 1, {}, {});
+    if (!CarriesNothing(profitAndLoss) ||
+        !CarriesNothing(BuildCounterLine(profitAndLoss, row, options)))
+      return true;
+  }
+  return false;
+}
+
 // Two working lines per balance row; returns the sum of the P&L lines' local amounts.
 host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardRequest& request,
-                             host::TDataSet& balances, int first, int end,
-                             const std::string& number, const std::string& workTableError,
+                             const LineOptions& options, host::TDataSet& balances, int first,
+                             int end, const std::string& number, const std::string& workTableError,
                              CarryForwardProgress* progress) {
-  const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
   // The text once for all the lines.
   const std::string insert = data::kInsertWorkLine;
   int lineNumber = 1;
@@ -98,13 +125,7 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
   balances.MoveTo(first);
   for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
     reader.Read(row);
-    // Against the normal balance direction, anything but 1 or -1 would give lines without a
-    // direction or with multiplied amounts.
-    if (!options.reverseBySign && row.ANBA008 != 1 && row.ANBA008 != -1)
-      throw host::HostError("Account " + row.NFA001 +
-                            " has no normal balance direction to carry its balance against: "
-                            "NBA008 is '" +
-                            row.ANBA008Text + "', not 1 or -1; no voucher was made");
+    RefuseWithoutNormalDirection(row, options);
     const WorkLine profitAndLoss =
         BuildProfitAndLossLine(row, options, lineNumber, request.voucherType, number);
     InsertWorkLine(decoder, insert, profitAndLoss, workTableError, lineNumber == 1);
@@ -153,8 +174,8 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
     ReadText(department, row.NDB011);
     ReadText(customer, row.NDB012);
     ReadText(supplier, row.NDB013);
-    row.NDB014 = DecimalOf(quantity);
-    row.NDB015 = DecimalOf(price);
+    row.NDB014 = quantity.AsFloat();
+    row.NDB015 = price.AsFloat();
     ReadText(project, row.NDB016);
     ReadText(employee, row.NDB027);
     const auto named = Named(row);
@@ -169,16 +190,28 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
 
 }  // namespace
 
-PostedVoucher PostVoucher(host::TurDECoder& decoder, const CarryForwardRequest& request,
-                          host::TDataSet& balances, int first, int end,
-                          const std::string& workTableError, CarryForwardProgress* progress) {
+std::optional<PostedVoucher> PostVoucher(host::TurDECoder& decoder,
+                                         const CarryForwardRequest& request,
+                                         host::TDataSet& balances, int first, int end,
+                                         const std::string& workTableError,
+                                         std::vector<BalanceRow>& leftBelowACent,
+                                         CarryForwardProgress* progress) {
+  const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
+  if (!AnyLineCarries(balances, first, end, options)) {
+    const BalanceReader reader(balances);
+    balances.MoveTo(first);
+    for (int at = first; at < end && !balances.Eof(); ++at, balances.Next())
+      reader.Read(leftBelowACent.emplace_back());
+    if (progress) progress->RowsWritten(end, balances.RecordCount());
+    return std::nullopt;
+  }
   PostedVoucher voucher;
   voucher.type = request.voucherType;
   voucher.typeName = request.voucherTypeName;
   voucher.date = request.voucherDate;
   voucher.number = InsertHeader(decoder, request);
-  const host::Decimal total = WriteWorkLines(decoder, request, balances, first, end, voucher.number,
-                                             workTableError, progress);
+  const host::Decimal total = WriteWorkLines(decoder, request, options, balances, first, end,
+                                             voucher.number, workTableError, progress);
   const LineTotals lines = WriteVoucherLines(decoder, voucher.type, voucher.number);
   TotalsRow totals;
   totals.NDA007 = total;

@@ -47,8 +47,8 @@ struct WorkLine {
   std::string NDB011;        // department
   std::string NDB012;        // customer
   std::string NDB013;        // supplier
-  host::Decimal NDB014;      // quantity
-  host::Decimal NDB015;      // unit price
+  double NDB014 = 0;         // quantity, as the balance gives it
+  double NDB015 = 0;         // unit price
   std::string NDB016;        // project
   std::string NDB017, NDB018;
   std::string NDB019 = "F";
@@ -65,7 +65,7 @@ struct VoucherLineRow {
   std::string NDB007;
   host::Decimal NDB008, NDB009, NDB010;
   std::string NDB011, NDB012, NDB013;
-  host::Decimal NDB014, NDB015;
+  double NDB014 = 0, NDB015 = 0;  // Float columns: quantity and unit price
   std::string NDB016, NDB017, NDB018;
   std::string NDB019 = "F";
   std::string NDB020 = "R";

@@ -61,7 +61,7 @@ VOLHOST_API std::vector<std::string> PlaceholderNames(const std::string& stateme
 template <class Row>
 struct Column {
   const char* name;
-  std::variant<std::string Row::*, int Row::*, Decimal Row::*> member;
+  std::variant<std::string Row::*, int Row::*, double Row::*, Decimal Row::*> member;
 };
 
 // A typed row named by its column table, which is its layout. It reads the row's members

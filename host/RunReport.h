@@ -31,6 +31,9 @@ struct RunReport {
   Kind kind = Kind::kNothingToPost;
   std::string period;  // the month the run was about, as the plug-in shows it
   std::vector<ReportedVoucher> vouchers;
+  // Balances the plug-in did not carry forward because they are below a cent, one text each
+  // ("6603 RMB 0.0049 department D01"): someone has to clear them by hand.
+  std::vector<std::string> leftBelowACent;
 };
 
 }  // namespace host

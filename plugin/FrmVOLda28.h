@@ -14,6 +14,7 @@
 #include "host/Controls.h"
 #include "host/Forms.h"
 #include "host/ScopedAction.h"
+#include "wizard/PageTwoState.h"
 
 namespace volda28 {
 
@@ -107,6 +108,10 @@ class TfrmVOLda28 : public host::TfrmBatch {
  private:
   void BuildLayout();
   void BuildAccountList();  // fields and grid of the account list
+  // Page two's two checks for the voucher type now chosen, and what the page shows of them
+  // on entering it or after "生成凭证".
+  PageTwoState CheckPageTwo();
+  void ShowPageTwo(const PageTwoState& state, bool onGenerate);
   // The request that page two (or the start of an unattended run) holds, read from the
   // controls.
   CarryForwardRequest ReadRequest() const;

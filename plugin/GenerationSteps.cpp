@@ -7,22 +7,9 @@
 #include "generation/VoucherNumbering.h"
 #include "generation/WorkTable.h"
 #include "plugin/FrmVOLda28.h"
+#include "plugin/OutcomeTexts.h"
 
 namespace volda28 {
-
-namespace {
-
-// What "320101002" names: the voucher ("<type name>-<number>"), or the first and the last of
-// several with their count.
-host::TextList VoucherMadeArgs(const std::vector<PostedVoucher>& vouchers) {
-  const auto named = [](const PostedVoucher& voucher) {
-    return voucher.typeName + "-" + voucher.number;
-  };
-  if (vouchers.size() == 1) return {named(vouchers.front())};
-  return {named(vouchers.front()), named(vouchers.back()), std::to_string(vouchers.size())};
-}
-
-}  // namespace
 
 void TfrmVOLda28::CreateWorkTable() {
   FWorkTableError = volda28::CreateWorkTable(DECoder());
@@ -82,6 +69,7 @@ void TfrmVOLda28::DoMyBatch() {
 void TfrmVOLda28::TellTheHost(const CarryForwardOutcome& outcome) {
   host::RunReport report;
   report.period = outcome.transferMonth;
+  report.leftBelowACent = LeftBelowACentTexts(outcome.leftBelowACent);
   if (outcome.kind == CarryForwardOutcome::Kind::kPosted) {
     report.kind = host::RunReport::Kind::kPosted;
     for (const PostedVoucher& voucher : outcome.vouchers)
@@ -104,12 +92,19 @@ void TfrmVOLda28::ReportOutcome(const CarryForwardOutcome& outcome, Way way) {
       decoder.QORMsgDlg(data::kMsgNotSet, {data::kArgTransferMonth}, 0, "");
       break;
     case CarryForwardOutcome::Kind::kNothingToCarry:
-      decoder.QORMsgDlg(data::kMsgNothingToTransfer, {}, 0, "");
+      // Balances below a cent alone: the message names them instead.
+      if (outcome.leftBelowACent.empty()) decoder.QORMsgDlg(data::kMsgNothingToTransfer, {}, 0, "");
       break;
     case CarryForwardOutcome::Kind::kPosted:
       decoder.QORMsgDlg(data::kMsgVoucherMade, VoucherMadeArgs(outcome.vouchers), 0, "");
       break;
+    case CarryForwardOutcome::Kind::kProfitAccountMissing:
+      decoder.QORMsgDlg(data::kMsgProfitAccountMissing,
+                        {MissingProfitAccountsArg(outcome.missingProfitAccounts)}, 0, "");
+      break;
   }
+  if (!outcome.leftBelowACent.empty())
+    decoder.QORMsgDlg(data::kMsgLeftBelowACent, {LeftBelowACentArg(outcome.leftBelowACent)}, 0, "");
 }
 
 void TfrmVOLda28::AfterMyBatch() {

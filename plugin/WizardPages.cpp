@@ -46,7 +46,10 @@ void TfrmVOLda28::btnPriorClick(QObject* /*sender*/) {
 void TfrmVOLda28::RefreshStepChecks() {
   UpdateButtons();
   if (pgBatch->ActivePageIndex() != kPageTwo) return;
+  ShowPageTwo(CheckPageTwo(), false);
+}
 
+PageTwoState TfrmVOLda28::CheckPageTwo() {
   PageTwoState state;
   // With no type chosen (or one the ledger does not hold) the warning keeps what it showed.
   const Numbering numbering = ReadNumbering(DECoder(), cboVoucherType->GetValue());
@@ -55,19 +58,28 @@ void TfrmVOLda28::RefreshStepChecks() {
                                 .OpenValidate(data::kVoucherHeaders, data::kValidateUnposted, {},
                                               {"NDA001", "NDA002"}, "", false)
                                 .empty();
+  return state;
+}
 
+void TfrmVOLda28::ShowPageTwo(const PageTwoState& state, bool onGenerate) {
   lbl01->setVisible(state.manualNumbering);
   lbl02->setVisible(state.unpostedVouchers);
   img01->setVisible(state.manualNumbering);
   img02->setVisible(state.unpostedVouchers);
-  edDate->setVisible(state.Ready());
-  chkType->setVisible(state.Ready());
-  cboVoucherType->setVisible(state.Ready());
-  lblVoucherType->setVisible(state.Ready());
-  btnGenData->setEnabled(state.Ready());
+  const bool inputs = state.InputsShown(onGenerate);
+  edDate->setVisible(inputs);
+  chkType->setVisible(inputs);
+  cboVoucherType->setVisible(inputs);
+  lblVoucherType->setVisible(inputs);
+  btnGenData->setEnabled(inputs);
 }
 
 void TfrmVOLda28::btnGenDataClick(QObject* /*sender*/) {
+  // The type may have been changed, and a voucher left unposted elsewhere, since the page was
+  // entered: the checks hold for what is generated, not for what the page showed first.
+  const PageTwoState state = CheckPageTwo();
+  ShowPageTwo(state, true);
+  if (!state.Ready()) return;
   const RequestVerdict verdict =
       CheckRequest(ReadRequest(), DECoder(), edDate->EditLabel()->text().toStdString());
   FVoucherPeriod = verdict.voucherPeriod;

@@ -133,12 +133,14 @@ QJsonArray Lines(host::Gateway& gateway, const host::ReportedVoucher& voucher) {
 
 RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview) {
   std::vector<host::ReportedVoucher> made;
+  std::vector<std::string> left;
   std::string period;
   bool reported = false;
   for (const host::RunReport& report : session.reports()) {
     reported = true;
     period = report.period;
     made.insert(made.end(), report.vouchers.begin(), report.vouchers.end());
+    left.insert(left.end(), report.leftBelowACent.begin(), report.leftBelowACent.end());
   }
   RunOutcome outcome;
   if (session.errorReached()) {
@@ -175,8 +177,15 @@ RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview)
             : "[" + session.messages().back().code + "] " + session.messages().back().text;
     outcome = Made(Kind::kRefused, why, moduleResult == host::kPlugInClosed ? 0 : 1);
   }
+  // What was not carried is said wherever the run did its work: someone has to clear it.
+  if (!left.empty() && outcome.exitStatus == 0 && reported) {
+    std::string named;
+    for (const std::string& balance : left) named += (named.empty() ? "" : ", ") + balance;
+    outcome.detail += "; left below a cent, to clear by hand: " + named;
+  }
   outcome.period = period;
   outcome.vouchers = made;
+  outcome.leftBelowACent = left;
   return outcome;
 }
 
@@ -218,6 +227,9 @@ std::string OutcomeJson(const RunOutcome& outcome, const Session* session, host:
     vouchers.append(v);
   }
   json["vouchers"] = vouchers;
+  QJsonArray left;
+  for (const std::string& balance : outcome.leftBelowACent) left.append(Q(balance));
+  json["leftBelowACent"] = left;
   QJsonArray messages;
   if (session != nullptr) {
     for (const ShownMessage& message : session->messages()) {

@@ -29,6 +29,8 @@ struct RunOutcome {
   std::string detail;  // what the line says after the kind
   std::string period;
   std::vector<host::ReportedVoucher> vouchers;
+  // Balances the plug-in left because they are below a cent (the line names them too).
+  std::vector<std::string> leftBelowACent;
   int exitStatus = 1;
 };
 

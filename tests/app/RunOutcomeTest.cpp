@@ -267,4 +267,19 @@ TEST_F(RunOutcome, APreviewShowsTheNumberAndLeavesTheLedgerAsItWas) {
   EXPECT_EQ(real.out, preview.out) << "the real run posts what the preview showed";
 }
 
+// A month whose only balance is below a cent posts nothing, and says which balance is left.
+TEST_F(RunOutcome, BalancesLeftBelowACentAreNamed) {
+  Sqlite(
+      "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA011, NFA012, NFA015, NFA016, "
+      "NFA017, NFA018) values ('6603', '2005', '01', 'RMB', 0.0049, 0, 0.0049, 0, 0, 0)");
+  const auto run = Unattended("20050131", {"--json"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const QJsonObject json = Json(run);
+  EXPECT_EQ(json["outcome"].toString(), "nothing-to-carry-forward");
+  EXPECT_EQ(json["leftBelowACent"].toArray(), QJsonArray{"6603 RMB 0.0049"});
+  EXPECT_EQ(LastLine(run.err),
+            "nothing to carry forward: transfer month 2005/01; left below a cent, to clear by "
+            "hand: 6603 RMB 0.0049");
+}
+
 }  // namespace

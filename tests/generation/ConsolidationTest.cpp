@@ -210,11 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{.account = "5101", .credit = 6827.5, .currency = "USD", .foreignCredit = 1000}},
                   false,
                   {{"5101", 1, 6827.5, 1000, "USD", 6.8275}, {"3131", -1, 6827.5}}},
-        MergeCase{"MissingProfitAccountGivesAnEmptyAccount",
-                  {Income("5101", "9999")},
-                  {{.account = "5101", .credit = 500, .department = "D1"}},
-                  false,
-                  {{"5101", 1, 500, -1, "RMB", 1, 0, 0, "D1"}, {"", -1, 500}}},
         // Periods of the year up to the transfer month count; the rest and the other
         // accounts do not, nor does a group whose local balance sums to 0.
         MergeCase{

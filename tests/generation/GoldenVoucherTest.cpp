@@ -2,6 +2,7 @@
 // carry-forward unattended on it, and the voucher it made must print exactly as recorded.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,30 @@ std::string DateOf(const std::string& script) {
   const std::string tag = "-- date: ";
   if (script.rfind(tag, 0) != 0) return {};
   return script.substr(tag.size(), 8);
+}
+
+// Each line's number, account, quantity and unit price as the ledger holds them (the printout
+// shows four places), the numbers in their shortest text.
+std::string Quantities(testsupport::LedgerFixture& ledger, const std::string& type,
+                       const std::string& number) {
+  auto cursor = ledger.db().query(
+      "select NDB003, NDB005, NDB014, NDB015 from KJSNDB where NDB001 = :NDB001 and NDB002 = "
+      ":NDB002 order by NDB003",
+      {type, number});
+  std::string text;
+  while (cursor->next()) {
+    text += std::get<std::string>(cursor->value(0)) + " " + std::get<std::string>(cursor->value(1));
+    for (std::size_t column : {2u, 3u}) {
+      const host::DbValue& value = cursor->value(column);
+      const double number = std::holds_alternative<double>(value)
+                                ? std::get<double>(value)
+                                : static_cast<double>(std::get<std::int64_t>(value));
+      char shortest[32];
+      text += " " + std::string(shortest, std::to_chars(shortest, shortest + 32, number).ptr);
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 std::vector<std::string> Vouchers(testsupport::LedgerFixture& ledger) {
@@ -75,10 +100,14 @@ TEST_P(GoldenVoucher, PrintsAsRecorded) {
   EXPECT_EQ(printed.out, ReadFile(folder / "expected.txt"))
       << "to accept this printout, write it to " << (folder / "expected.txt").string();
   EXPECT_EQ(run.out, printed.out) << "VOLDA09 shows the same voucher";
+  if (fs::exists(folder / "quantities.txt")) {
+    EXPECT_EQ(Quantities(ledger, type, number), ReadFile(folder / "quantities.txt"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenVoucher,
-                         ::testing::Values("income_expense", "currency_quantity_auxiliary"));
+                         ::testing::Values("income_expense", "currency_quantity_auxiliary",
+                                           "quantities_prices"));
 
 }  // namespace
 }  // namespace volda28

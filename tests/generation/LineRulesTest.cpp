@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "generation/LineRules.h"
+#include "generation/UnitPrice.h"
 #include "generation/VoucherRows.h"
 
 namespace volda28 {
@@ -128,15 +129,15 @@ TEST_P(QuantityAndPrice, QuantitySignFollowsTheLinesOwnAmount) {
   const QuantityCase& c = GetParam();
   BalanceRow row = IncomeRow(c.plForeign);
   row.ANBA008 = 1;
-  row.NUM = D(c.num);
+  row.NUM = c.num;
   row.ANBA015 = c.plFlag;
   row.BNBA015 = c.counterFlag;
   row.BNBA013 = "T";  // the counter-line keeps the P&L line's NDB009
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
-  EXPECT_EQ(pl.NDB014, D(c.plQuantity));
-  EXPECT_EQ(pl.NDB015, D(c.plPrice));
-  EXPECT_EQ(counter.NDB014, D(c.counterQuantity));
+  EXPECT_EQ(pl.NDB014, c.plQuantity);
+  EXPECT_EQ(pl.NDB015, c.plPrice);
+  EXPECT_EQ(counter.NDB014, c.counterQuantity);
   EXPECT_EQ(counter.NDB015, pl.NDB015) << "the price is carried over, not worked out";
 }
 
@@ -152,18 +153,138 @@ INSTANTIATE_TEST_SUITE_P(
                       QuantityCase{"ProfitAccountOnly", "F", "T", -12, -600, 0, 0, -12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Prices of quantities with five and six decimals, worked out by hand: the P&L line's NDB009
+// divided by its quantity, rounded half away from zero to CAA011 places. The quantity is
+// carried as the balance gives it.
+struct PriceCase {
+  const char* amount;  // AMOUNTBB and AMOUNTYB of a debit-normal account: the line's NDB009
+  double quantity;     // NUM
+  int decimals;        // CAA011
+  const char* price;
+};
+
+TEST(PriceRule, QuantityAsGivenPriceRoundedToThePriceDecimals) {
+  const PriceCase cases[] = {
+      // 1000 / 2.33333 = 428.5720408172...
+      {"1000.00", 2.33333, 0, "429"},
+      {"1000.00", 2.33333, 2, "428.57"},
+      {"1000.00", 2.33333, 4, "428.572"},
+      {"1000.00", 2.33333, 6, "428.572041"},
+      {"1000.00", 2.33333, 8, "428.57204082"},
+      // 2686 / 27.923456 = 96.1915315926...
+      {"2686.00", 27.923456, 0, "96"},
+      {"2686.00", 27.923456, 2, "96.19"},
+      {"2686.00", 27.923456, 4, "96.1915"},
+      {"2686.00", 27.923456, 6, "96.191532"},
+      {"2686.00", 27.923456, 8, "96.19153159"},
+      // A credit balance: quantity and amount both negative, the price positive.
+      // 750.25 / 0.000123 = 6099593.4959349593...
+      {"-750.25", 0.000123, 0, "6099593"},
+      {"-750.25", 0.000123, 2, "6099593.5"},
+      {"-750.25", 0.000123, 4, "6099593.4959"},
+      {"-750.25", 0.000123, 6, "6099593.495935"},
+      {"-750.25", 0.000123, 8, "6099593.49593496"},
+      // 12345.67 / 98765.4321 = 0.1249999087...
+      {"12345.67", 98765.43210, 0, "0"},
+      {"12345.67", 98765.43210, 2, "0.12"},
+      {"12345.67", 98765.43210, 4, "0.125"},
+      {"12345.67", 98765.43210, 6, "0.125"},
+      {"12345.67", 98765.43210, 8, "0.12499991"},
+      // 6401 of the demo company with 398.33333 in January: 218278.63 / 2243.33333 =
+      // 97.3010242...
+      {"218278.63", 2243.33333, 6, "97.301024"},
+  };
+  for (const PriceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.amount) + " / " + std::to_string(c.quantity) + " at " +
+                 std::to_string(c.decimals));
+    BalanceRow row = IncomeRow(0);
+    row.AMOUNTBB = row.AMOUNTYB = host::Decimal::Parse(c.amount);
+    row.ANBA008 = 1;
+    row.ANBA015 = "T";
+    row.NUM = c.quantity;
+    LineOptions options = Options(false);
+    options.priceDecimals = c.decimals;
+    const WorkLine pl = BuildProfitAndLossLine(row, options, 1, "01", "N1");
+    EXPECT_EQ(pl.NDB014, row.AMOUNTBB.Sign() < 0 ? -c.quantity : c.quantity);
+    EXPECT_EQ(pl.NDB015, std::stod(c.price));
+    EXPECT_EQ(BuildCounterLine(pl, row, options).NDB015, pl.NDB015);
+  }
+}
+
+// The quotient is exact: a binary division would round 1.005 down and lose the tie.
+TEST(PriceRule, TiesRoundAwayFromZeroAndLimitsHold) {
+  struct Case {
+    const char* amount;
+    double quantity;
+    int decimals;
+    double price;
+  };
+  const Case cases[] = {
+      {"2.01", 2, 2, 1.01},
+      {"1.00", 1.28, 4, 0.7813},
+      {"-1.00", 1.6, 2, -0.63},
+      {"1.00", -1.6, 2, -0.63},
+      {"-1.00", -1.6, 2, 0.63},
+      {"1.00", 0.00008, 0, 12500},
+      {"1.00", 3, 20, 1.0 / 3},  // more places than a double holds
+      {"1.00", 3, -1, 0},        // fewer than none count as none
+      // A very large quantity: the price of 99,999,999.99 is 0.0000001 at eight places.
+      {"99999999.99", 1e15, 8, 1e-7},
+      {"100.00", 1e15, 8, 0},
+      {"1.00", 1e-9, 8, 1e9},
+      {"0", 7, 2, 0},
+      {"5.00", 0, 2, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnitPrice(host::Decimal::Parse(c.amount), c.quantity, c.decimals), c.price)
+        << c.amount << " / " << c.quantity << " at " << c.decimals;
+}
+
+// A P&L line whose NDB009 is exactly 0 while the balance has a quantity: the quantity is
+// positive, whatever the sign of the unrounded foreign balance; its price is 0.
+TEST(QuantityRule, AnAmountOfZeroGivesAPositiveQuantity) {
+  struct Case {
+    const char* name;
+    bool reverseBySign;
+    const char* foreign;  // AMOUNTYB
+    double num;
+  };
+  const Case cases[] = {
+      {"NoForeignBalance", false, "0", -5},
+      {"ForeignBelowHalfACentNegative", false, "-0.004", -5},
+      {"ForeignBelowHalfACentPositiveQuantity", false, "-0.004", 5},
+      {"BySign", true, "-0.004", -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BalanceRow row = IncomeRow(100);
+    row.ANBA008 = 1;
+    row.NFA004 = "USD";
+    row.AMOUNTYB = host::Decimal::Parse(c.foreign);
+    row.ANBA015 = "T";
+    row.BNBA015 = "T";
+    row.BNBA013 = "T";  // the counter-line keeps the NDB009 of 0
+    row.NUM = c.num;
+    const WorkLine pl = BuildProfitAndLossLine(row, Options(c.reverseBySign), 1, "01", "N1");
+    ASSERT_TRUE(pl.NDB009.IsZero());
+    EXPECT_EQ(pl.NDB014, 5);
+    EXPECT_EQ(pl.NDB015, 0);
+    EXPECT_EQ(BuildCounterLine(pl, row, Options(c.reverseBySign)).NDB014, 5);
+  }
+}
+
 TEST(CounterLine, CounterQuantityUsesItsOwnLocalAmountWithoutCurrency) {
   // Foreign amount positive, local negative: without currency accounting the counter-line's
   // NDB009 becomes the local amount, and its quantity takes that sign.
   BalanceRow row = IncomeRow(-100);
   row.ANBA008 = 1;
   row.AMOUNTYB = D(20);
-  row.NUM = D(5);
+  row.NUM = 5;
   row.BNBA015 = "T";
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
   const WorkLine counter = BuildCounterLine(pl, row, Options(false));
   EXPECT_EQ(counter.NDB009, D(-100));
-  EXPECT_EQ(counter.NDB014, D(-5));
+  EXPECT_EQ(counter.NDB014, -5);
 }
 
 TEST(CounterLine, KeepsOnlyTheAuxiliaryCodesTheProfitAccountCarries) {
@@ -203,7 +324,7 @@ TEST(CounterLine, MissingProfitAccountGivesAnEmptyAccountInLocalCurrency) {
   row.NFA004 = "USD";
   row.AMOUNTYB = D(-80);
   row.NFA006 = "D1";
-  row.NUM = D(3);
+  row.NUM = 3;
   row.ANBA015 = "T";
   row.BNBA001.clear();
   const WorkLine pl = BuildProfitAndLossLine(row, Options(false), 1, "01", "N1");
@@ -213,7 +334,7 @@ TEST(CounterLine, MissingProfitAccountGivesAnEmptyAccountInLocalCurrency) {
   EXPECT_EQ(counter.NDB008, D(1));
   EXPECT_EQ(counter.NDB009, counter.NDB010);
   EXPECT_EQ(counter.NDB011, "");
-  EXPECT_EQ(counter.NDB014, D(0));
+  EXPECT_EQ(counter.NDB014, 0);
 }
 
 TEST(WorkLineNumbers, PairsAreNumberedInSequenceAndMarkTheirOrigin) {

@@ -24,6 +24,7 @@ struct Recorded : CarryForwardProgress {
 
 TEST(Progress, StagesAndRowsOfAGeneration) {
   testsupport::LedgerFixture ledger;
+  ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
   ledger.AddAccount({.code = "5101", .profitAccount = "3131"});
   for (const char* department : {"D1", "D2", "D3"})
     ledger.AddBalance({.account = "5101", .credit = 100, .department = department});
@@ -77,6 +78,7 @@ TEST(Progress, TheCompletionMessageComesAfterTheBusyState) {
 
 TEST(Progress, TheFormIsBusyOnlyWhileItGenerates) {
   testsupport::LedgerFixture ledger;
+  ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
   ledger.AddAccount({.code = "5101", .profitAccount = "3131"});
   ledger.AddBalance({.account = "5101", .credit = 100});
   testsupport::LedgerSession run(ledger);

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordedRun{"income_expense_reversed", "income_expense", "20040331", true, "01", true},
         RecordedRun{"currency_quantity_auxiliary", "currency_quantity_auxiliary", "20041031"},
         RecordedRun{"currency_quantity_auxiliary_reversed", "currency_quantity_auxiliary",
-                    "20041025", true, "08", true}),
+                    "20041025", true, "08", true},
+        RecordedRun{"quantities_prices", "quantities_prices", "20041231"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -18,6 +18,7 @@ std::string Shown(const host::DbValue& value) {
 
 TEST(VoucherHeader, HoldsEveryColumnAsWritten) {
   testsupport::LedgerFixture ledger;
+  ledger.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
   ledger.AddAccount({.code = "5101", .profitAccount = "3131"});
   ledger.AddAccount({.code = "5401", .profitAccount = "3131", .normalDirection = 1});
   ledger.AddBalance({.account = "5101", .credit = 1200.5});

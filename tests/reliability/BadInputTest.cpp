@@ -334,11 +334,15 @@ std::vector<BadInput> Cases() {
       {"KJSNBA", "NBA010", "NBA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},
       {"KJSNBA", "NBA015", "NBA001 = '5501'", Answer::kVoucher, "", DollarLine(6.8275, 0, 0)},
       {"KJSNBA", "NBA030", "NBA001 = '5501'", Answer::kVoucher, "", NoLineOn("5501")},
-      // No profit account: the counter-line has no account, as for a code that names none.
-      {"KJSNBA", "NBA031", "NBA001 = '5501'", Answer::kVoucher, "",
-       [](LedgerFixture& l, const std::string& type, const std::string& number) {
-         EXPECT_EQ(LineOn(l, type, number, "").currency, "RMB");
-       }},
+      // No profit account: the counter-line would have no account, as for a code that names
+      // none, and no posting would take it.
+      {"KJSNBA",
+       "NBA031",
+       "NBA001 = '5501'",
+       Answer::kError,
+       "P&L accounts name profit accounts (NBA031) that the chart of accounts does not hold: "
+       "5501 names none.",
+       {}},
       {"KJSNBA", "NBA012", "NBA001 = '3132'", Answer::kVoucher, "", {}},
       {"KJSNBA", "NBA013", "NBA001 = '3132'", Answer::kVoucher, "",
        [](LedgerFixture& l, const std::string& type, const std::string& number) {

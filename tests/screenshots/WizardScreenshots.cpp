@@ -110,6 +110,19 @@ TEST_F(WizardScreenshots, PageOneAndPageTwoReadyAndBlocked) {
     QTest::mouseClick(form->btnNext, Qt::LeftButton);
     EXPECT_FALSE(form->lbl01->isHidden());
     Save(*form, "wizard-page2-blocked-manual-numbering.png");
+    form.reset();
+
+    // Chosen on page two after its checks: "生成凭证" checks again, makes nothing and leaves
+    // the type list to choose another.
+    form = OpenForm();
+    QTest::mouseClick(form->btnNext, Qt::LeftButton);
+    ASSERT_TRUE(form->lbl01->isHidden());
+    form->cboVoucherType->SetText(form->cboVoucherType->GetComboDisplay(code));
+    QTest::mouseClick(form->btnGenData, Qt::LeftButton);
+    EXPECT_FALSE(form->IsClosed());
+    EXPECT_FALSE(form->lbl01->isHidden());
+    EXPECT_FALSE(form->cboVoucherType->isHidden());
+    Save(*form, "wizard-page2-manual-numbering-on-generate.png");
   }
   {
     // An unposted voucher in the open period, written in a transaction that is rolled back.

@@ -11,6 +11,8 @@ FakeDecoder::FakeDecoder() {
                     FakeGateway::Texts({"NFA001", "NFA002", "NFA003", "NFA011", "NFA012", "NFA015",
                                         "NFA016", "NFA017", "NFA018"},
                                        {}));
+  // ... and its chart of accounts holds every profit account that an account names.
+  gateway.AddResult("B.NBA001 is null  order by", FakeGateway::Texts({"NBA001", "NBA031"}, {}));
 }
 FakeDecoder::~FakeDecoder() = default;
 

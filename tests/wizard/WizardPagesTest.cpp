@@ -180,6 +180,58 @@ TEST_F(WizardPages, EveryEntryToPageTwoRunsTheChecksAgain) {
   ExpectPageTwo(false, false);
 }
 
+// "生成凭证" checks again what page two checked on entry, for the voucher type then chosen:
+// a type numbered by hand makes nothing and shows its warning, leaving the type list to choose
+// another; a voucher left unposted since blocks the page. The form stays on page two.
+TEST_F(WizardPages, GenerateChecksTheTypeChosenSincePageTwoWasEntered) {
+  Start();
+  Click(form->btnNext);
+  ExpectPageTwo(false, false);
+  ChooseType("07");
+  form->edDate->SetText("20040131");
+  const std::string before = ledger.Dump();
+
+  Click(form->btnGenData);
+
+  EXPECT_EQ(ledger.Dump(), before);
+  EXPECT_FALSE(form->IsClosed());
+  EXPECT_EQ(form->pgBatch->ActivePageIndex(), kPageTwo);
+  EXPECT_FALSE(form->lbl01->isHidden());
+  EXPECT_FALSE(form->img01->isHidden());
+  EXPECT_TRUE(form->lbl02->isHidden());
+  for (QWidget* input : Inputs(*form))
+    EXPECT_FALSE(input->isHidden()) << input->objectName().toStdString();
+  EXPECT_TRUE(form->btnGenData->isEnabled());
+  EXPECT_TRUE(Messages().empty());
+
+  ChooseType("03");
+  Click(form->btnGenData);
+  EXPECT_TRUE(form->IsClosed());
+  EXPECT_EQ(ledger.VoucherNumbers("07"), std::vector<std::string>{});
+  ASSERT_EQ(ledger.VoucherNumbers("03").size(), 1u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{data::kMsgVoucherMade});
+}
+
+TEST_F(WizardPages, GenerateChecksForUnpostedVouchersAgain) {
+  for (const char* type : {"02", "07"}) {
+    SCOPED_TRACE(type);
+    ledger.Exec("delete from KJSNDA");
+    Start();
+    Click(form->btnNext);
+    ExpectPageTwo(false, false);
+    ChooseType(type);
+    InsertUnpostedVoucher();
+    const std::string before = ledger.Dump();
+
+    Click(form->btnGenData);
+
+    EXPECT_EQ(ledger.Dump(), before);
+    EXPECT_FALSE(form->IsClosed());
+    ExpectPageTwo(std::string(type) == "07", true);
+    EXPECT_TRUE(Messages().empty());
+  }
+}
+
 TEST_F(WizardPages, EmptyVoucherDateAsksForTheDateField) {
   Start();
   Click(form->btnNext);
@@ -313,6 +365,26 @@ TEST_F(WizardPages, NothingToTransferStillClosesTheForm) {
   Click(form->btnGenData);
   EXPECT_EQ(Messages(), std::vector<std::string>{data::kMsgNothingToTransfer});
   EXPECT_TRUE(form->IsClosed());
+}
+
+// What the generation refuses, or leaves, it says in a coded message; nothing is written.
+TEST_F(WizardPages, AMissingProfitAccountAndBalancesBelowACentAreCodedMessages) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"update KJSNBA set NBA031 = '9999' where NBA001 = '6001'", data::kMsgProfitAccountMissing},
+      {"update KJSNFA set NFA011 = 0.0049, NFA012 = 0, NFA015 = 0.0049, NFA016 = 0",
+       data::kMsgLeftBelowACent},
+  };
+  for (const auto& [change, code] : cases) {
+    SCOPED_TRACE(code);
+    ledger.Exec(change);
+    Start();
+    Click(form->btnNext);
+    const std::string before = ledger.Dump();
+    Click(form->btnGenData);
+    EXPECT_EQ(Messages(), std::vector<std::string>{code});
+    EXPECT_EQ(ledger.Dump(), before);
+    ledger.Exec("update KJSNBA set NBA031 = '4103' where NBA001 = '6001'");
+  }
 }
 
 TEST_F(WizardPages, ExitClosesWithoutGenerating) {

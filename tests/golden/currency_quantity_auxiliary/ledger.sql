@@ -1,7 +1,7 @@
 -- date: 20041031
 -- Open period 2004/10 from the period table, numbering by prefix and month; a profit account
 -- that keeps foreign currency, quantities, departments and projects but not customers; a
--- profit account that keeps nothing; an account whose profit account does not exist.
+-- profit account that keeps nothing.
 insert into HOSTPARAM (PNODE, PKEY, PVALUE) values (7, 'CFA002', '2004');
 insert into HOSTPARAM (PNODE, PKEY, PVALUE) values (7, 'CFA003', '10');
 insert into HOSTPARAM (PNODE, PKEY, PVALUE) values (7, 'CFA005', 'F');
@@ -19,7 +19,7 @@ insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA0
 insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA013, NBA015, NBA017, NBA018, NBA019, NBA023, NBA030, NBA031) values ('5301', '投资收益', '5', -1, '1', 'F', 'F', 'F', 'F', 'F', 'F', 'F', '', 'T', '3132');
 insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA013, NBA015, NBA017, NBA018, NBA019, NBA023, NBA030, NBA031) values ('5401', '主营业务成本', '5', 1, '2', 'F', 'T', 'F', 'T', 'F', 'T', 'F', '', 'T', '3131');
 insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA013, NBA015, NBA017, NBA018, NBA019, NBA023, NBA030, NBA031) values ('5501', '营业费用', '5', 1, '2', 'F', 'F', 'F', 'F', 'F', 'T', 'F', '', 'T', '3132');
-insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA013, NBA015, NBA017, NBA018, NBA019, NBA023, NBA030, NBA031) values ('5601', '营业外支出', '5', 1, '2', 'F', 'F', 'F', 'F', 'F', 'F', 'F', '', 'T', '9999');
+insert into KJSNBA (NBA001, NBA004, NBA007, NBA008, NBA009, NBA010, NBA012, NBA013, NBA015, NBA017, NBA018, NBA019, NBA023, NBA030, NBA031) values ('5601', '营业外支出', '5', 1, '2', 'F', 'F', 'F', 'F', 'F', 'F', 'F', '', 'T', '3132');
 insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values ('5101', '2004', '09', 'USD', '', 'D01', 'C01', '', 'P01', 0, 68275, 0, 10000, 0, 20);
 insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values ('5101', '2004', '10', 'USD', '', 'D01', 'C02', '', 'P01', 0, 13655, 0, 2000, 0, 4);
 insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values ('5101', '2004', '10', 'RMB', '', 'D02', 'C01', '', '', 0, 3000, 0, 3000, 0, 7);
