@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "host/Controls.h"
@@ -139,6 +140,18 @@ void TfrmRadical::showEvent(QShowEvent* event) {
 }
 
 void TfrmRadical::keyPressEvent(QKeyEvent* event) {
+  // Return on a focused button presses it, as Space does. The form's buttons are not dialog
+  // defaults, so that Return in a field never presses one behind the user's back.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        button != nullptr && isAncestorOf(button) && button->isEnabled() &&
+        button->isVisibleTo(this)) {
+      event->accept();
+      button->animateClick();
+      return;
+    }
+  }
   const quint16 vk = event->modifiers() == Qt::NoModifier ? VirtualKeyOf(event->key()) : 0;
   if (vk == kVkF2 || vk == kVkF3 || vk == kVkF12) {
     QWidget* focus = focusWidget() ? focusWidget() : QApplication::focusWidget();

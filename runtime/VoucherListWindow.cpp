@@ -1,6 +1,7 @@
 #include "runtime/VoucherListWindow.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,11 +71,15 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
   close_ = new QPushButton(QStringLiteral("关闭"), this);
   open_->setToolTip(QStringLiteral("打开选中的凭证 (Enter)"));
   close_->setToolTip(QStringLiteral("关闭 (Esc)"));
+  // Return presses the focused button, and 查看 from anywhere else. In the list, Return and a
+  // double click open the voucher; the list takes the key, so that the dialog does not press
+  // 查看 again once that window is closed.
+  for (QPushButton* button : {open_, close_}) button->setAutoDefault(true);
   open_->setDefault(true);
-  close_->setAutoDefault(false);
   connect(open_, &QPushButton::clicked, this, &VoucherListWindow::OpenCurrent);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(list_, &QTableWidget::cellActivated, this, [this](int, int) { OpenCurrent(); });
+  connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { OpenCurrent(); });
+  list_->installEventFilter(this);
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(totals_);
   buttons->addStretch(1);
@@ -88,6 +93,18 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
 
   FitToTable(*this, *list_, *layout, buttons->sizeHint().width());
   list_->setFocus();
+}
+
+bool VoucherListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      OpenCurrent();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void VoucherListWindow::OpenCurrent() {

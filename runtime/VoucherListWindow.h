@@ -1,7 +1,8 @@
 #pragma once
 // The window of the host module VOLDA09 for the vouchers of a generation that posted several:
 // one row per voucher (voucher, date, debit and credit totals, posted, maker, lines) and the
-// totals of them all; 查看 (or a double click, or Return) opens the voucher's own window.
+// totals of them all; 查看 (or a double click, or Return in the list) opens the voucher's own
+// window.
 #include <QDialog>
 #include <functional>
 #include <vector>
@@ -29,6 +30,9 @@ class VOLHOST_API VoucherListWindow : public QDialog {
   QLabel* Totals() const { return totals_; }
   QPushButton* OpenButton() const { return open_; }
   QPushButton* CloseButton() const { return close_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::vector<ledger::VoucherSummary> vouchers_;

@@ -105,7 +105,8 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   pdf_->setToolTip(QStringLiteral("把凭证导出为 PDF 文件 (%1)")
                        .arg(pdf_->shortcut().toString(QKeySequence::NativeText)));
   close_->setToolTip(QStringLiteral("关闭 (Esc)"));
-  for (QPushButton* button : {print_, pdf_, close_}) button->setAutoDefault(false);
+  // Return presses the focused button, and 关闭 from anywhere else.
+  for (QPushButton* button : {print_, pdf_, close_}) button->setAutoDefault(true);
   close_->setDefault(true);
   connect(print_, &QPushButton::clicked, this, [this]() { Run(&VoucherWindow::Print); });
   connect(pdf_, &QPushButton::clicked, this, [this]() { Run(&VoucherWindow::ExportPdf); });

@@ -1,12 +1,14 @@
 // The voucher window of VOLDA09 and its printed page: what a bookkeeper reads off them.
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "SessionFixture.h"
@@ -235,6 +237,63 @@ TEST_F(VoucherWindowTest, WindowSessionListsSeveralVouchersAndOpensTheChosenOne)
                       "01-20041200000004|20041231|0.00|0.13|未记账|admin|1|"}));
   EXPECT_EQ(totals, "合计  借方 7,327.50  贷方 7,327.63  分录 4 行");
   EXPECT_EQ(opened, "20041200000004");
+}
+
+// Keys in the shown list window: Return in the list opens the voucher of the current row once,
+// Return on a focused button presses that button.
+TEST_F(VoucherWindowTest, ReturnOpensTheChosenVoucherOnceOrPressesTheFocusedButton) {
+  std::vector<ledger::VoucherSummary> summaries(2);
+  summaries[0].key = {kType, kNumber};
+  summaries[1].key = {kType, "20041200000004"};
+  std::vector<std::string> opened;
+  runtime::VoucherListWindow list(summaries, [&opened](const ledger::VoucherKey& key, QWidget*) {
+    opened.push_back(key.number);
+  });
+  list.show();
+  QApplication::setActiveWindow(&list);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  const auto pressReturn = [&list]() {
+    QTest::keyClick(list.windowHandle(), Qt::Key_Return);
+    QTest::qWait(250);  // a button shows itself pressed for a moment, then clicks
+  };
+  ASSERT_EQ(QApplication::focusWidget(), list.List());
+  list.List()->selectRow(1);
+  pressReturn();
+  EXPECT_EQ(opened, std::vector<std::string>{"20041200000004"});
+  QTest::keyClick(list.windowHandle(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list.OpenButton());
+  list.List()->selectRow(0);
+  pressReturn();
+  EXPECT_EQ(opened, (std::vector<std::string>{"20041200000004", kNumber}));
+  QTest::keyClick(list.windowHandle(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list.CloseButton());
+  pressReturn();
+  EXPECT_FALSE(list.isVisible());
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(VoucherWindowTest, ReturnPressesTheFocusedButtonOfTheVoucherWindow) {
+  auto window = Window();
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  // Return on 导出 PDF asks for the file, and does not close the window.
+  bool asked = false;
+  QTimer::singleShot(500, [&asked]() {
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog != nullptr) {
+      asked = qobject_cast<QFileDialog*>(dialog) != nullptr;
+      dialog->close();
+    }
+  });
+  window->PdfButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+  QTest::qWait(250);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(window->isVisible());
+  window->CloseButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+  QTest::qWait(250);
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

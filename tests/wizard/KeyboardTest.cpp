@@ -159,6 +159,49 @@ TEST_F(Keyboard, AltGGeneratesFromPageTwo) {
   EXPECT_EQ(run->session().errors(), std::vector<std::string>{});
 }
 
+// Return on a focused button presses it, as Space does; Return in a field presses nothing.
+TEST_F(Keyboard, ReturnPressesTheFocusedButtonOnly) {
+  Start();
+  const auto pressReturn = [this](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Press(modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+    QTest::qWait(kButtonClickMs);
+  };
+  ASSERT_EQ(Press(Qt::Key_Tab, Qt::ControlModifier), form->btnNext);
+  pressReturn();
+  ASSERT_EQ(form->pgBatch->ActivePageIndex(), kPageTwo);
+  // In the date field, the type list and on the check box Return leaves the page as it is.
+  for (QWidget* control :
+       {static_cast<QWidget*>(form->edDate->Editor()), static_cast<QWidget*>(form->cboVoucherType),
+        static_cast<QWidget*>(form->chkType)}) {
+    control->setFocus(Qt::TabFocusReason);
+    pressReturn();
+    EXPECT_FALSE(form->IsClosed()) << control->objectName().toStdString();
+    EXPECT_EQ(form->pgBatch->ActivePageIndex(), kPageTwo) << control->objectName().toStdString();
+  }
+  form->chkType->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(Press(Qt::Key_Tab), form->btnPrior);
+  pressReturn(Qt::KeypadModifier);  // Enter of the number pad
+  ASSERT_EQ(form->pgBatch->ActivePageIndex(), kPageOne);
+  form->btnNext->setFocus(Qt::TabFocusReason);
+  pressReturn();
+  ASSERT_EQ(form->pgBatch->ActivePageIndex(), kPageTwo);
+  form->btnPrior->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(Press(Qt::Key_Tab), form->btnGenData);
+  pressReturn();
+  EXPECT_TRUE(form->IsClosed());
+  EXPECT_EQ(run->session().errors(), std::vector<std::string>{});
+  EXPECT_EQ(run->session().reports().size(), 1u);
+}
+
+TEST_F(Keyboard, ReturnOnExitCloses) {
+  Start();
+  form->btnExit->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Return);
+  QTest::qWait(kButtonClickMs);
+  EXPECT_TRUE(form->IsClosed());
+  EXPECT_TRUE(run->session().reports().empty());
+}
+
 // A control that the keyboard reaches looks different from the same control without the focus.
 TEST_F(Keyboard, EveryControlShowsItsFocus) {
   Start();
