@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QuantityCase{"NoQuantityAccounting", "F", "", -12, 600, 0, 0, 0},
                       QuantityCase{"LowerCaseFlagIsNotSet", "t", "", -12, 600, 0, 0, 0},
                       QuantityCase{"ZeroQuantity", "T", "", 0, 600, 0, 0, 0},
+                      // NDB009 of exactly 0, rounded from a balance below half a cent: the
+                      // quantity is positive on both lines, whatever the balance's sign.
+                      QuantityCase{"AmountOfZeroGivesAPositiveQuantity", "T", "T", -12, -0.004, 12,
+                                   0, 12},
                       QuantityCase{"PriceRounded", "T", "", 7, 100, 7, 14.29, 0},
                       QuantityCase{"ProfitAccountKeepsQuantity", "T", "T", 12, 600, 12, 50, 12},
                       QuantityCase{"ProfitAccountOnly", "F", "T", -12, -600, 0, 0, -12}),
