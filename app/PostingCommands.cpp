@@ -1,5 +1,6 @@
 // volhost post, delete and reverse: posting vouchers into the balances, and undoing them.
 // Each writes in one transaction, all of it or nothing.
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -47,11 +48,43 @@ std::string Today() {
   return text;
 }
 
+// Shows how far a long posting has come on standard error: nothing for the first second, then
+// a line at most once a second.
+class PostingProgressLine : public ledger::PostingProgress {
+ public:
+  void Advanced(Stage stage, std::size_t done, std::size_t total) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::seconds(1);
+    std::cerr << kProgram << ": posting: ";
+    switch (stage) {
+      case Stage::kReadingVouchers:
+        std::cerr << done << " voucher lines read and checked";
+        break;
+      case Stage::kReadingBalances:
+        std::cerr << "balance rows of " << done << " of " << total << " accounts read";
+        break;
+      case Stage::kWritingBalances:
+        std::cerr << done << " of " << total << " balance rows written";
+        break;
+    }
+    std::cerr << std::endl;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_ =
+      std::chrono::steady_clock::now() + std::chrono::seconds(1);
+};
+
 void PrintPosted(const ledger::PostedVoucher& posted) {
   std::cout << "posted " << posted.key.ToString() << " into " << posted.periodKey << ": "
             << posted.lines << (posted.lines == 1 ? " line" : " lines") << ", total "
-            << runtime::ShownAmount(posted.total) << ", " << posted.rowsUpdated
-            << " balance rows updated, " << posted.rowsCreated << " created\n";
+            << runtime::ShownAmount(posted.total) << "\n";
+}
+
+void PrintBalanceRows(const ledger::PostingResult& result) {
+  std::cout << "balance rows: " << result.rowsUpdated << " updated, " << result.rowsCreated
+            << " created\n";
 }
 
 int Post(const PostOptions& options) {
@@ -61,13 +94,28 @@ int Post(const PostOptions& options) {
       options.voucher.empty() ? ledger::VoucherKey{} : VoucherArgument(options.voucher);
   auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
   const ledger::PostingContext context{UserOf(*gateway, options.user), Today()};
+  PostingProgressLine progress;
   if (!options.voucher.empty()) {
-    PrintPosted(ledger::PostVoucher(*gateway, key, context));
+    const auto result = ledger::PostVoucher(*gateway, key, context, &progress);
+    if (result.alreadyPosted) {
+      std::cout << key.ToString() << " is posted already\n";
+      return kExitDone;
+    }
+    for (const auto& voucher : result.posted) PrintPosted(voucher);
+    PrintBalanceRows(result);
     return kExitDone;
   }
-  const auto posted = ledger::PostPeriod(*gateway, options.period, context);
-  for (const auto& voucher : posted) PrintPosted(voucher);
-  if (posted.empty()) std::cout << "no unposted voucher in " << options.period << "\n";
+  const auto result = ledger::PostPeriod(*gateway, options.period, context, &progress);
+  for (const auto& voucher : result.posted) PrintPosted(voucher);
+  if (!result.posted.empty()) {
+    PrintBalanceRows(result);
+  } else {
+    std::cout << "no unposted voucher in " << options.period;
+    if (result.postedBefore > 0)
+      std::cout << ": " << result.postedBefore
+                << (result.postedBefore == 1 ? " is posted already" : " are posted already");
+    std::cout << "\n";
+  }
   return kExitDone;
 }
 
@@ -106,8 +154,17 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "Each line of a voucher is added to the balance row (KJSNFA) of the voucher's period with\n"
       "the same account, currency and auxiliary codes, made where there is none: debit lines to\n"
       "NFA011, NFA015 and NFA017, credit lines to NFA012, NFA016 and NFA018. The voucher is then\n"
-      "marked posted (NDA011 = T). An unbalanced, posted or missing voucher is refused, and\n"
-      "nothing is written; with --period, one refusal leaves every voucher unposted.");
+      "marked posted (NDA011 = T). Every voucher is checked before anything is written: one\n"
+      "that is unbalanced, whose header totals (NDA007, NDA008) differ from its lines, or that\n"
+      "is missing or dated in no period is refused, and nothing is written; with --period, one\n"
+      "error names every voucher refused. A voucher posted already is said so (exit 0). Of\n"
+      "several balance rows of one group and period, the one a fixed rule picks takes the\n"
+      "change. A long posting shows its progress on standard error.\n\n"
+      "Exit status:\n"
+      "  0  posted, or nothing left to post (the voucher or the period is posted already)\n"
+      "  1  an error reached the host (a voucher refused, missing or dated in a closed period):\n"
+      "     nothing is posted\n"
+      "  2  the command line cannot be run\n");
   commands.push_back({postCommand, [postCommand, post] {
                         CheckLedgerOptions(postCommand, post->ledger);
                         return Post(*post);

@@ -2,7 +2,8 @@
 // balance rows it generates a ledger and times, on that file: the plain scan of the closed
 // year's rows (the floor), the balance query through the SQLite gateway (b), a whole unattended
 // generation through volhost as a process (a) with its peak memory, and the same vouchers
-// written by set-based SQL (c). Ledgers of one size are run (a) in turn, so that the runs with
+// written by set-based SQL (c), and the posting of the vouchers of (a) by `volhost post
+// --period` as a process (p). Ledgers of one size are run (a) in turn, so that the runs with
 // more balance rows compare with the smallest measured side by side.
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ struct Settings {
 // ledger of the same size.
 constexpr double kMostRunRatio = 3.0;
 constexpr double kMostPeakGrowthMiB = 64.0;
+// What posting the vouchers of a run may take against the run that made them.
+constexpr double kMostPostRatio = 1.0;
 
 struct Figures {
   std::int64_t rows = 0;
@@ -56,6 +59,8 @@ struct Figures {
   double run = 0;        // (a)
   long runPeakKiB = 0;
   double setBased = 0;  // (c)
+  double post = 0;      // (p)
+  long postPeakKiB = 0;
 };
 
 // The best of several runs: what the work itself costs, without what other processes on the
@@ -197,6 +202,35 @@ bench::ChildRun RunWhole(const Settings& settings, const Ledger& l) {
   return run;
 }
 
+// (p): the vouchers of the (a) just run posted by `volhost post --period`, on a copy of the
+// ledger, so that the next (a) finds the balances as they were. Afterwards the balance query
+// on the copy must find nothing left to carry forward.
+bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check) {
+  const std::string copy = (fs::path(settings.work) / "posted.sqlite").string();
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::remove(copy + suffix);
+    if (fs::exists(l.path + suffix))
+      fs::copy_file(l.path + suffix, copy + suffix, fs::copy_options::overwrite_existing);
+  }
+  const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
+  const std::string output = (fs::path(settings.work) / "volhost-post.txt").string();
+  const auto run =
+      bench::RunChild(volhost, {"post", "--db", copy, "--period", l.date.substr(0, 6)}, output);
+  if (run.exitCode != 0) {
+    std::ifstream in(output);
+    std::cerr << "error: volhost post ended with " << run.exitCode << ":\n"
+              << in.rdbuf() << std::endl;
+    std::exit(1);
+  }
+  double seconds = 0;
+  if (check && RunBalanceQuery(copy, true, l.select, seconds) != 0) {
+    std::cerr << "error: after the posting the balance query still finds balances in " << copy
+              << std::endl;
+    std::exit(1);
+  }
+  return run;
+}
+
 // (c), checked against the vouchers of the last (a); afterwards the ledger holds no voucher
 // of the benchmark's.
 void MeasureSetBased(const Settings& settings, const Ledger& l, Figures& f) {
@@ -242,7 +276,8 @@ std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, in
     MeasureScans(settings, ledgers.back(), f);
     figures.push_back(f);
   }
-  std::vector<std::vector<double>> queries(ledgers.size()), runs(ledgers.size());
+  std::vector<std::vector<double>> queries(ledgers.size()), runs(ledgers.size()),
+      posts(ledgers.size());
   for (int r = 0; r < settings.repeat; ++r) {
     for (std::size_t i = 0; i < ledgers.size(); ++i) {
       double seconds = 0;
@@ -251,25 +286,32 @@ std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, in
       const bench::ChildRun run = RunWhole(settings, ledgers[i]);
       runs[i].push_back(run.seconds);
       figures[i].runPeakKiB = std::max(figures[i].runPeakKiB, run.peakKiB);
+      const bench::ChildRun post = PostWhole(settings, ledgers[i], r == 0);
+      posts[i].push_back(post.seconds);
+      figures[i].postPeakKiB = std::max(figures[i].postPeakKiB, post.peakKiB);
     }
   }
   for (std::size_t i = 0; i < ledgers.size(); ++i) {
     figures[i].query = Best(queries[i]);
     figures[i].run = Best(runs[i]);
+    figures[i].post = Best(posts[i]);
     MeasureSetBased(settings, ledgers[i], figures[i]);
   }
   return figures;
 }
 
 void Print(const std::vector<Figures>& all) {
-  std::printf("%10s %5s %8s %8s %9s %10s %9s %9s %9s %9s %8s %8s %10s\n", "rows/year", "years",
-              "balances", "vouchers", "floor s", "written s", "(b) s", "(b)/floor", "(a) s",
-              "(c) s", "(a)/(b)", "(a)/(c)", "(a) MiB");
+  std::printf("%10s %5s %8s %8s %9s %10s %9s %9s %9s %9s %8s %8s %10s %9s %8s %10s\n", "rows/year",
+              "years", "balances", "vouchers", "floor s", "written s", "(b) s", "(b)/floor",
+              "(a) s", "(c) s", "(a)/(b)", "(a)/(c)", "(a) MiB", "(p) s", "(p)/(a)", "(p) MiB");
   for (const Figures& f : all)
-    std::printf("%10lld %5d %8d %8d %9.3f %10.3f %9.3f %9.2f %9.3f %9.3f %8.2f %8.2f %10.1f\n",
-                static_cast<long long>(f.rows), f.years, f.balanceRows, f.vouchers, f.floor,
-                f.asWritten, f.query, f.query / f.floor, f.run, f.setBased, f.run / f.query,
-                f.run / f.setBased, static_cast<double>(f.runPeakKiB) / 1024.0);
+    std::printf(
+        "%10lld %5d %8d %8d %9.3f %10.3f %9.3f %9.2f %9.3f %9.3f %8.2f %8.2f %10.1f %9.3f %8.2f "
+        "%10.1f\n",
+        static_cast<long long>(f.rows), f.years, f.balanceRows, f.vouchers, f.floor, f.asWritten,
+        f.query, f.query / f.floor, f.run, f.setBased, f.run / f.query, f.run / f.setBased,
+        static_cast<double>(f.runPeakKiB) / 1024.0, f.post, f.post / f.run,
+        static_cast<double>(f.postPeakKiB) / 1024.0);
 }
 
 // The whole runs with more balance rows against the one with the fewest on a ledger of the
@@ -294,14 +336,26 @@ void PrintAgainstFewest(const std::vector<Figures>& size) {
   }
 }
 
+// Each posting against the run that made its vouchers.
+void PrintPostAgainstRun(const std::vector<Figures>& all) {
+  for (const Figures& f : all) {
+    const double ratio = f.post / f.run;
+    std::printf(
+        "post --period of the %d vouchers of %d balance rows, %lld rows a year: (p) %.3f s "
+        "against (a) %.3f s = %.2f x (at most %.0f: %s)\n",
+        f.vouchers, f.balanceRows, static_cast<long long>(f.rows), f.post, f.run, ratio,
+        kMostPostRatio, ratio <= kMostPostRatio ? "met" : "over");
+  }
+}
+
 void WriteCsv(const std::string& path, const std::vector<Figures>& all) {
   std::ofstream out(path);
   out << "rows,years,balance_rows,vouchers,floor_s,as_written_s,query_s,run_s,set_based_s,"
-         "run_peak_kib\n";
+         "run_peak_kib,post_s,post_peak_kib\n";
   for (const Figures& f : all)
     out << f.rows << "," << f.years << "," << f.balanceRows << "," << f.vouchers << "," << f.floor
         << "," << f.asWritten << "," << f.query << "," << f.run << "," << f.setBased << ","
-        << f.runPeakKiB << "\n";
+        << f.runPeakKiB << "," << f.post << "," << f.postPeakKiB << "\n";
 }
 
 // A whole unattended run on the demo company: start-up, a small voucher, close.
@@ -366,8 +420,10 @@ int main(int argc, char** argv) {
     std::printf(
         "floor: count and sum of the closed year's rows; written: (b) as translated, without "
         "the grouped-range plan; (b): the balance query through the gateway; (a): volhost run, "
-        "the whole process; (c): the same vouchers by set-based SQL\n");
+        "the whole process; (c): the same vouchers by set-based SQL; (p): volhost post --period "
+        "of the vouchers of (a), the whole process\n");
     for (const auto& size : sizes) PrintAgainstFewest(size);
+    PrintPostAgainstRun(all);
     DemoRun(settings);
     if (!settings.csv.empty()) WriteCsv(settings.csv, all);
     return 0;

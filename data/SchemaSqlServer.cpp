@@ -38,7 +38,8 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   CONSTRAINT PK_KJSNBA PRIMARY KEY CLUSTERED (NBA001)
 ))sql",
       // Account balances by period: clustered by period, so that the balance query reads
-      // the closed year's rows only.
+      // the closed year's rows only, and then by group, so that posting finds a group's row
+      // by its key.
       R"sql(CREATE TABLE KJSNFA (
   NFA001 varchar(10) NOT NULL,
   NFA002 varchar(4) NOT NULL,
@@ -56,7 +57,8 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   NFA017 Float NULL DEFAULT(0),
   NFA018 Float NULL DEFAULT(0)
 ))sql",
-      "CREATE CLUSTERED INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001)",
+      "CREATE CLUSTERED INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001, NFA004, NFA005,"
+      " NFA006, NFA007, NFA008, NFA009)",
       // Voucher types.
       R"sql(CREATE TABLE KJSNUA (
   NUA001 varchar(2) NOT NULL,

@@ -56,7 +56,10 @@ CREATE TABLE KJSNFA (
   NFA017 Float DEFAULT(0),          -- debit quantity
   NFA018 Float DEFAULT(0)           -- credit quantity
 );
-CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001);
+-- A period's rows, account by account; posting finds a group's row in a period by the whole
+-- key.
+CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001, NFA004, NFA005, NFA006, NFA007,
+  NFA008, NFA009);
 -- The balance query: one year of the period key (its first four characters), walked account
 -- by account in the order of its grouping, with the key itself and every column the query
 -- reads, so that it neither sorts nor visits the table or another year.

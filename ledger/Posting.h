@@ -4,15 +4,17 @@
 // none: a debit line to NFA011 (local amount), NFA015 (amount in its currency) and NFA017
 // (quantity), a credit line to NFA012, NFA016 and NFA018. The header is then marked posted
 // (NDA011 = "T"), with the poster and the date where the ledger has the columns NDA901 and
-// NDA902. All of it in one transaction; a voucher that cannot be posted is refused with
-// HostError and nothing is written.
+// NDA902. Every voucher is checked (ledger/PostingCheck.h) and every balance row decided
+// (ledger/PostingBalances.h) before the first write; all of it runs in one transaction. What
+// cannot be posted is refused with RefusedError, which names every voucher refused and why,
+// and nothing is written.
 #include <string>
 #include <vector>
 
 #include "host/Decimal.h"
 #include "host/Export.h"
 #include "host/Gateway.h"
-#include "ledger/Periods.h"
+#include "ledger/PostingProgress.h"
 #include "ledger/VoucherKey.h"
 
 namespace ledger {
@@ -27,17 +29,26 @@ struct PostedVoucher {
   std::string periodKey;  // "YYYYMM" of the balance rows it went to
   int lines = 0;
   host::Decimal total;  // debits, equal to credits
-  int rowsCreated = 0;  // balance rows that were not there before
-  int rowsUpdated = 0;
 };
 
-VOLHOST_API PostedVoucher PostVoucher(host::Gateway& gateway, const VoucherKey& key,
-                                      const PostingContext& context);
+struct PostingResult {
+  std::vector<PostedVoucher> posted;  // in date order
+  int rowsUpdated = 0;                // balance rows, over all the vouchers posted
+  int rowsCreated = 0;                // balance rows that were not there before
+  // Posted before: the voucher asked for (nothing is written then), or with a period, the
+  // number of its vouchers that were.
+  bool alreadyPosted = false;
+  int postedBefore = 0;
+};
+
+VOLHOST_API PostingResult PostVoucher(host::Gateway& gateway, const VoucherKey& key,
+                                      const PostingContext& context,
+                                      PostingProgress* progress = nullptr);
 
 // Every unposted voucher dated within the period "YYYYMM", in date order, in one transaction:
 // one that cannot be posted leaves them all unposted. None to post is no error.
-VOLHOST_API std::vector<PostedVoucher> PostPeriod(host::Gateway& gateway,
-                                                  const std::string& periodKey,
-                                                  const PostingContext& context);
+VOLHOST_API PostingResult PostPeriod(host::Gateway& gateway, const std::string& periodKey,
+                                     const PostingContext& context,
+                                     PostingProgress* progress = nullptr);
 
 }  // namespace ledger

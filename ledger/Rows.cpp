@@ -22,20 +22,32 @@ Rows::Rows(std::unique_ptr<host::Cursor> cursor) : cursor_(std::move(cursor)) {
   for (std::size_t k = 0; k < fields.size(); ++k) columns_.emplace(Upper(fields[k].name), k);
 }
 
-const host::DbValue& Rows::Value(const std::string& column) const {
+std::size_t Rows::Column(const std::string& column) const {
   auto found = columns_.find(Upper(column));
   if (found == columns_.end()) throw host::HostError("The result has no column " + column);
-  return cursor_->value(found->second);
+  return found->second;
 }
 
-bool Rows::IsNull(const std::string& column) const {
-  return std::holds_alternative<std::monostate>(Value(column));
-}
+const std::string& Rows::Name(std::size_t column) const { return cursor_->fields()[column].name; }
 
-std::string Rows::Text(const std::string& column) const { return host::ValueText(Value(column)); }
-
+bool Rows::IsNull(const std::string& column) const { return IsNull(Column(column)); }
+std::string Rows::Text(const std::string& column) const { return Text(Column(column)); }
 std::optional<host::Decimal> Rows::Money(const std::string& column) const {
-  return MoneyValue(Value(column));
+  return Money(Column(column));
+}
+std::optional<double> Rows::Number(const std::string& column) const {
+  return Number(Column(column));
+}
+std::int64_t Rows::Integer(const std::string& column) const { return Integer(Column(column)); }
+
+bool Rows::IsNull(std::size_t column) const {
+  return std::holds_alternative<std::monostate>(cursor_->value(column));
+}
+
+std::string Rows::Text(std::size_t column) const { return host::ValueText(cursor_->value(column)); }
+
+std::optional<host::Decimal> Rows::Money(std::size_t column) const {
+  return MoneyValue(cursor_->value(column));
 }
 
 std::optional<host::Decimal> MoneyValue(const host::DbValue& value) {
@@ -46,29 +58,30 @@ std::optional<host::Decimal> MoneyValue(const host::DbValue& value) {
   return std::nullopt;
 }
 
-std::optional<double> Rows::Number(const std::string& column) const {
-  const host::DbValue& value = Value(column);
+std::optional<double> Rows::Number(std::size_t column) const {
+  const host::DbValue& value = cursor_->value(column);
   if (auto whole = std::get_if<std::int64_t>(&value)) return static_cast<double>(*whole);
   if (auto real = std::get_if<double>(&value)) return *real;
   if (auto text = std::get_if<std::string>(&value)) {
     double number = 0;
     auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
     if (error != std::errc() || end != text->data() + text->size())
-      throw host::HostError("Column " + column + " holds '" + *text + "', not a number");
+      throw host::HostError("Column " + Name(column) + " holds '" + *text + "', not a number");
     return number;
   }
   return std::nullopt;
 }
 
-std::int64_t Rows::Integer(const std::string& column) const {
-  const host::DbValue& value = Value(column);
+std::int64_t Rows::Integer(std::size_t column) const {
+  const host::DbValue& value = cursor_->value(column);
   if (auto whole = std::get_if<std::int64_t>(&value)) return *whole;
   if (auto real = std::get_if<double>(&value)) return static_cast<std::int64_t>(*real);
   if (auto text = std::get_if<std::string>(&value)) {
     std::int64_t number = 0;
     auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
     if (error != std::errc() || end != text->data() + text->size())
-      throw host::HostError("Column " + column + " holds '" + *text + "', not a whole number");
+      throw host::HostError("Column " + Name(column) + " holds '" + *text +
+                            "', not a whole number");
     return number;
   }
   return 0;

@@ -28,8 +28,17 @@ class VOLHOST_API Rows {
   std::optional<double> Number(const std::string& column) const;
   std::int64_t Integer(const std::string& column) const;  // NULL reads as 0
 
+  // The same by a column's position, found once by Column() for reading many rows.
+  std::size_t Column(const std::string& column) const;
+  const host::DbValue& Value(std::size_t column) const { return cursor_->value(column); }
+  bool IsNull(std::size_t column) const;
+  std::string Text(std::size_t column) const;
+  std::optional<host::Decimal> Money(std::size_t column) const;
+  std::optional<double> Number(std::size_t column) const;
+  std::int64_t Integer(std::size_t column) const;
+
  private:
-  const host::DbValue& Value(const std::string& column) const;
+  const std::string& Name(std::size_t column) const;
 
   std::unique_ptr<host::Cursor> cursor_;
   std::map<std::string, std::size_t> columns_;  // upper-case name -> position

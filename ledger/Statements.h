@@ -100,23 +100,75 @@ inline constexpr const char* kSelectAccount = "select NBA001 from KJSNBA where N
 
 // --- Posting -----------------------------------------------------------------------------
 
-// The balance row of an account, period, currency and five codes; a code that is NULL in the
-// ledger matches the empty code of a line. It follows each of the two texts below.
-inline constexpr const char* kBalanceRowKey =
-    " NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003"
-    " and coalesce(NFA004, '') = :NFA004 and coalesce(NFA005, '') = :NFA005"
-    " and coalesce(NFA006, '') = :NFA006 and coalesce(NFA007, '') = :NFA007"
-    " and coalesce(NFA008, '') = :NFA008 and coalesce(NFA009, '') = :NFA009";
-inline constexpr const char* kSelectBalanceRow =
-    "select NFA011, NFA012, NFA015, NFA016, NFA017, NFA018 from KJSNFA where";
+// The vouchers to post with their lines, one row a line (a voucher without lines gives one row
+// of NULLs), in the order of both primary keys. One of the two conditions below follows, then
+// the order.
+inline constexpr const char* kSelectPostingLines =
+    "select NDA001, NDA002, NDA003, NDA007, NDA008, NDA011, NDB003, NDB005, NDB006, NDB007,"
+    " NDB009, NDB010, NDB011, NDB012, NDB013, NDB014, NDB016, NDB027"
+    " from KJSNDA left join KJSNDB on NDB001 = NDA001 and NDB002 = NDA002 where";
+inline constexpr const char* kPostingOneVoucher = " NDA001 = :NDA001 and NDA002 = :NDA002";
+// The unposted vouchers dated within a range.
+inline constexpr const char* kPostingUnpostedInRange =
+    " NDA003 >= :FIRST and NDA003 <= :LAST and (NDA011 is null or NDA011 <> 'T')";
+inline constexpr const char* kOrderPostingLines = " order by NDA001, NDA002, NDB003";
+
+// The posted vouchers dated within a range.
+inline constexpr const char* kCountPostedInRange =
+    "select count(*) AS POSTED from KJSNDA where NDA003 >= :FIRST and NDA003 <= :LAST"
+    " and NDA011 = 'T'";
+
+// Every balance row of an account in a period, whatever its codes: the ledger's index on the
+// period and account serves it.
+inline constexpr const char* kSelectAccountBalanceRows =
+    "select NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016,"
+    " NFA017, NFA018 from KJSNFA where NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003";
+
+// One balance row found by its account, period and codes as the ledger holds them: each code
+// by equality, or "is null" where the row's is NULL, so that the index on the period and the
+// group serves it.
+inline constexpr const char* kBalanceRowOfPeriod =
+    " where NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003";
+struct CodeCondition {
+  const char* column;
+  const char* equal;
+  const char* null;
+};
+inline constexpr CodeCondition kBalanceRowCodes[6] = {
+    {"NFA004", " and NFA004 = :NFA004", " and NFA004 is null"},
+    {"NFA005", " and NFA005 = :NFA005", " and NFA005 is null"},
+    {"NFA006", " and NFA006 = :NFA006", " and NFA006 is null"},
+    {"NFA007", " and NFA007 = :NFA007", " and NFA007 is null"},
+    {"NFA008", " and NFA008 = :NFA008", " and NFA008 is null"},
+    {"NFA009", " and NFA009 = :NFA009", " and NFA009 is null"},
+};
+// Where the group's period sits on more than one row with those codes: the row's amounts too,
+// as they were read.
+inline constexpr const char* kBalanceRowAmounts =
+    " and NFA011 = :WAS011 and NFA012 = :WAS012 and NFA015 = :WAS015 and NFA016 = :WAS016"
+    " and NFA017 is not null and NFA018 is not null";
+
+// The amounts are set to their exact sums; the quantities, Float columns, are added to by the
+// database, so that a value is never read back through a driver that rounds it. The row
+// condition follows.
 inline constexpr const char* kUpdateBalanceRow =
     "update KJSNFA set NFA011 = :NFA011, NFA012 = :NFA012, NFA015 = :NFA015, NFA016 = :NFA016,"
-    " NFA017 = :NFA017, NFA018 = :NFA018 where";
+    " NFA017 = NFA017 + :NFA017, NFA018 = NFA018 + :NFA018";
+inline constexpr const char* kDeleteBalanceRows = "delete from KJSNFA";
+
+// A balance row: the codes' values follow, each ":NFA00n" or NULL, then the amounts.
 inline constexpr const char* kInsertBalanceRow =
     "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009,"
-    " NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values (:NFA001, :NFA002, :NFA003,"
-    " :NFA004, :NFA005, :NFA006, :NFA007, :NFA008, :NFA009, :NFA011, :NFA012, :NFA015, :NFA016,"
-    " :NFA017, :NFA018)";
+    " NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values (:NFA001, :NFA002, :NFA003";
+inline constexpr const char* kInsertBalanceCodes[6][2] = {
+    {", :NFA004", ", NULL"}, {", :NFA005", ", NULL"}, {", :NFA006", ", NULL"},
+    {", :NFA007", ", NULL"}, {", :NFA008", ", NULL"}, {", :NFA009", ", NULL"},
+};
+inline constexpr const char* kInsertBalanceAmounts =
+    ", :NFA011, :NFA012, :NFA015, :NFA016, :NFA017, :NFA018)";
+
+// No row: only the columns, to learn whether the ledger's balance rows have others.
+inline constexpr const char* kSelectBalanceColumns = "select * from KJSNFA where 1 = 0";
 
 inline constexpr const char* kMarkPosted =
     "update KJSNDA set NDA011 = :NDA011 where NDA001 = :NDA001 and NDA002 = :NDA002";

@@ -88,7 +88,9 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
   EXPECT_EQ(posted.exitCode, 0) << posted.err;
   EXPECT_TRUE(Contains(posted.out, "posted 01-20041200000003 into 200412")) << posted.out;
   EXPECT_TRUE(Vouchers({"--unposted"}).isEmpty());
-  EXPECT_EQ(Volhost({"post", "01-20041200000003"}).exitCode, 1) << "posted already";
+  const auto again = Volhost({"post", "01-20041200000003"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "01-20041200000003 is posted already\n");
 
   // The wizard's check for unposted vouchers no longer blocks; a second run finds nothing.
   EXPECT_EQ(Volhost(carryForward).exitCode, 0);
@@ -113,7 +115,7 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
 
   const auto none = Volhost({"post", "--period", "200412"});
   EXPECT_EQ(none.exitCode, 0);
-  EXPECT_EQ(none.out, "no unposted voucher in 200412\n");
+  EXPECT_EQ(none.out, "no unposted voucher in 200412: 3 are posted already\n");
 }
 
 // A run whose confirmation failed (exit status 3) left its voucher unconfirmed: confirm stores

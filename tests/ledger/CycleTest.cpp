@@ -213,7 +213,10 @@ TEST_P(Cycle, CarryForwardAndPostingCloseTheMonth) {
   const ledger::ClosingContext who{"U01", "2005-01-05 10:00:00.000"};
   EXPECT_THROW(ledger::ClosePeriod(db, month, who), host::RefusedError)
       << "closed with the carry-forward unposted";
-  for (const auto& voucher : made) ledger::PostVoucher(db, voucher.key, {"U01", "20050105"});
+  const auto posted = ledger::PostPeriod(db, month, {"U01", "20050105"});
+  ASSERT_EQ(posted.posted.size(), made.size());
+  for (std::size_t v = 0; v < made.size(); ++v)
+    EXPECT_EQ(posted.posted[v].key.ToString(), made[v].key.ToString());
 
   EXPECT_FALSE(
       db.query(volda28::BalanceQuery(range).text, volda28::BalanceQuery(range).params)->next())

@@ -10,10 +10,13 @@ namespace ledgertest {
 void AddVoucher(testsupport::LedgerFixture& ledger, const std::string& type,
                 const std::string& number, const std::string& date, const std::vector<Line>& lines,
                 bool posted) {
+  host::Decimal debits, credits;
+  for (const Line& l : lines)
+    (l.direction == 1 ? debits : credits) += host::Decimal::Parse(l.local);
   ledger.Exec(
-      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA009, NDA011) values (:NDA001, :NDA002, "
-      ":NDA003, :NDA009, :NDA011)",
-      {type, number, date, std::string("U01"), std::string(posted ? "T" : "F")});
+      "insert into KJSNDA (NDA001, NDA002, NDA003, NDA007, NDA008, NDA009, NDA011) values "
+      "(:NDA001, :NDA002, :NDA003, :NDA007, :NDA008, :NDA009, :NDA011)",
+      {type, number, date, debits, credits, std::string("U01"), std::string(posted ? "T" : "F")});
   int k = 0;
   for (const Line& l : lines) {
     char no[16];

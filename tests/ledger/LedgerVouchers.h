@@ -20,7 +20,8 @@ struct Line {
   std::string summary = "入账";
 };
 
-// Writes a voucher: its header (unposted unless `posted`) and its lines, numbered 001, 002, ...
+// Writes a voucher: its header (unposted unless `posted`, its totals NDA007 and NDA008 the
+// local amounts of its debit and its credit lines) and its lines, numbered 001, 002, ...
 void AddVoucher(testsupport::LedgerFixture& ledger, const std::string& type,
                 const std::string& number, const std::string& date, const std::vector<Line>& lines,
                 bool posted = false);

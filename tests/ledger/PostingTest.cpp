@@ -1,5 +1,5 @@
-// Posting vouchers into the balances: rows updated exactly or created, the header marked, and
-// every voucher that cannot be posted refused with the ledger left as it was.
+// Posting vouchers into the balances: rows updated exactly or created, the header marked, every
+// voucher that cannot be posted refused and named with the others, the ledger left as it was.
 #include <gtest/gtest.h>
 
 #include "LedgerVouchers.h"
@@ -15,6 +15,9 @@ using testsupport::LedgerFixture;
 
 const ledger::PostingContext kContext{"poster", "20050110"};
 
+const std::vector<Line> kBalanced = {{.account = "5101", .direction = 1, .local = "10"},
+                                     {.account = "5102", .direction = -1, .local = "10"}};
+
 class Posting : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,6 +26,18 @@ class Posting : public ::testing::Test {
     ledger.AddAccount({.code = "5102", .profitAccount = "3131"});
     ledger.AddBalance({.account = "5101", .period = "01", .debit = 0.1});
     ledger.AddBalance({.account = "5101", .period = "01", .credit = 7, .department = "D1"});
+  }
+  // The message of the refusal, the ledger checked unchanged by it.
+  std::string Refused(const std::function<void()>& post) {
+    const std::string before = ledger.Dump();
+    try {
+      post();
+    } catch (const host::RefusedError& error) {
+      EXPECT_EQ(ledger.Dump(), before);
+      return error.what();
+    }
+    ADD_FAILURE() << "posted";
+    return "";
   }
   LedgerFixture ledger;
 };
@@ -43,12 +58,13 @@ TEST_F(Posting, AddsEachLineToItsBalanceRowExactlyAndMarksTheHeader) {
                .supplier = "S",
                .project = "P",
                .employee = "E"}});
-  const auto posted = ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext);
-  EXPECT_EQ(posted.periodKey, "200401");
-  EXPECT_EQ(posted.lines, 4);
-  EXPECT_EQ(posted.total.ToString(), "0.2001");
-  EXPECT_EQ(posted.rowsUpdated, 2);
-  EXPECT_EQ(posted.rowsCreated, 1);
+  const auto result = ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext);
+  ASSERT_EQ(result.posted.size(), 1u);
+  EXPECT_EQ(result.posted[0].periodKey, "200401");
+  EXPECT_EQ(result.posted[0].lines, 4);
+  EXPECT_EQ(result.posted[0].total.ToString(), "0.2001");
+  EXPECT_EQ(result.rowsUpdated, 2);
+  EXPECT_EQ(result.rowsCreated, 1);
   EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
                                      "3131 2004 01 USD E D2 C S P | 0 -3.2999 0 -1 0 2.5",
                                      "5101 2004 01 RMB      | 0.3001 0 0.3001 0 0 0",
@@ -72,9 +88,7 @@ TEST_F(Posting, ACodeThatIsNullInTheLedgerMatchesAnEmptyCode) {
 
 TEST_F(Posting, ALedgerWithoutThePosterColumnsGetsThePostedFlagOnly) {
   ledger.Exec("alter table KJSNDA drop column NDA901");
-  AddVoucher(ledger, "02", "20040100000001", "20040105",
-             {{.account = "5101", .direction = 1, .local = "1"},
-              {.account = "5102", .direction = -1, .local = "1"}});
+  AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
   ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext);
   auto cursor = ledger.db().query("select NDA011, NDA902 from KJSNDA");
   ASSERT_TRUE(cursor->next());
@@ -86,11 +100,41 @@ TEST_F(Posting, PeriodsOfTheLedgerDecideWhereAVoucherGoes) {
   ledger.SetParameter(7, "CFA005", "F");
   ledger.AddPeriod("2004", "01", "20031226", "20040125");
   ledger.AddPeriod("2004", "02", "20040126", "20040225");
-  AddVoucher(ledger, "02", "20040100000001", "20040130",
-             {{.account = "5102", .direction = 1, .local = "1"},
-              {.account = "5102", .direction = -1, .local = "1"}});
-  EXPECT_EQ(ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext).periodKey,
-            "200402");
+  AddVoucher(ledger, "02", "20040100000001", "20040130", kBalanced);
+  EXPECT_EQ(
+      ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext).posted.at(0).periodKey,
+      "200402");
+}
+
+// A ledger whose periods of one year overlap: of the two that hold a date, the later takes
+// the voucher, posted alone or with its period.
+TEST_F(Posting, OfTwoPeriodsOfAYearThatHoldTheDateTheLaterTakesTheVoucher) {
+  ledger.SetParameter(7, "CFA005", "F");
+  ledger.AddPeriod("2004", "01", "20040101", "20040131");
+  ledger.AddPeriod("2004", "02", "20040126", "20040229");
+  ledger.AddPeriod("2004", "03", "20040301", "20040331");
+  AddVoucher(ledger, "02", "20040100000001", "20040128", kBalanced);
+  AddVoucher(ledger, "02", "20040100000002", "20040129", kBalanced);
+  EXPECT_EQ(
+      ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext).posted.at(0).periodKey,
+      "200402");
+  EXPECT_EQ(ledger::PostPeriod(ledger.db(), "200401", kContext).posted.at(0).periodKey, "200402");
+  EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
+                                     "5101 2004 01 RMB      | 0.1 0 0.1 0 0 0",
+                                     "5101 2004 01 RMB  D1    | 0 7 0 7 0 0",
+                                     "5101 2004 02 RMB      | 20 0 20 0 0 0",
+                                     "5102 2004 02 RMB      | 0 20 0 20 0 0",
+                                 }));
+}
+
+TEST_F(Posting, APostedVoucherIsNamedAsSuchAndNothingIsWritten) {
+  AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
+  ASSERT_EQ(ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext).posted.size(), 1u);
+  const std::string after = ledger.Dump();
+  const auto again = ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, {"other", "x"});
+  EXPECT_TRUE(again.alreadyPosted);
+  EXPECT_TRUE(again.posted.empty());
+  EXPECT_EQ(ledger.Dump(), after);
 }
 
 struct Refusal {
@@ -100,34 +144,23 @@ struct Refusal {
   const char* error;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class RefusedPostings : public Posting, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedPostings, WriteNothing) {
   const Refusal& c = GetParam();
   c.arrange(ledger);
-  const std::string before = ledger.Dump();
-  try {
-    ledger::PostVoucher(ledger.db(), ledger::VoucherKeyOf({c.voucher}), kContext);
-    FAIL() << "posted";
-  } catch (const host::HostError& error) {
-    EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
-  }
-  EXPECT_EQ(ledger.Dump(), before);
+  const std::string message = Refused(
+      [&] { ledger::PostVoucher(ledger.db(), ledger::VoucherKeyOf({c.voucher}), kContext); });
+  EXPECT_NE(message.find(c.error), std::string::npos) << message;
 }
-
-const std::vector<Line> kBalanced = {{.account = "5101", .direction = 1, .local = "10"},
-                                     {.account = "5102", .direction = -1, .local = "10"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Vouchers, RefusedPostings,
     ::testing::Values(
         Refusal{"Missing", [](LedgerFixture&) {}, "02-20040100000009",
                 "Voucher 02-20040100000009 not found"},
-        Refusal{"PostedAlready",
-                [](LedgerFixture& l) {
-                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced, true);
-                },
-                "02-20040100000001", "is posted already"},
         Refusal{"Unbalanced",
                 [](LedgerFixture& l) {
                   AddVoucher(l, "02", "20040100000001", "20040105",
@@ -135,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                               {.account = "5102", .direction = -1, .local = "9.9999"}});
                 },
                 "02-20040100000001", "does not balance: debits 10, credits 9.9999"},
+        Refusal{"DebitTotalOfTheHeaderDiffers",
+                [](LedgerFixture& l) {
+                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
+                  l.Exec("update KJSNDA set NDA007 = 10.0001");
+                },
+                "02-20040100000001",
+                "has the header totals 10.0001 (NDA007) and 10 (NDA008), its lines 10 and 10"},
+        Refusal{"CreditTotalOfTheHeaderDiffers",
+                [](LedgerFixture& l) {
+                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
+                  l.Exec("update KJSNDA set NDA008 = -10");
+                },
+                "02-20040100000001", "(NDA007) and -10 (NDA008)"},
+        Refusal{"HeaderWithoutTotals",
+                [](LedgerFixture& l) {
+                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
+                  l.Exec("update KJSNDA set NDA007 = NULL");
+                },
+                "02-20040100000001", "has the header totals NULL (NDA007)"},
         Refusal{"NoLines",
                 [](LedgerFixture& l) { AddVoucher(l, "02", "20040100000001", "20040105", {}); },
                 "02-20040100000001", "has no lines"},
@@ -162,56 +214,68 @@ INSTANTIATE_TEST_SUITE_P(
                   AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
                   l.Exec("update KJSNFA set NFA017 = NULL where NFA006 = ''");
                 },
-                "02-20040100000001", "has no value (NULL) in NFA017"},
-        Refusal{"TwoBalanceRowsForOneKey",
-                [](LedgerFixture& l) {
-                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
-                  l.AddBalance({.account = "5101", .period = "01", .debit = 1});
-                },
-                "02-20040100000001", "more than one balance row of account 5101 in 200401"},
+                "02-20040100000001",
+                "has no value (NULL) in NFA017: posting (voucher "
+                "02-20040100000001) needs a number there"},
         Refusal{"NoPeriodHoldsTheDate",
                 [](LedgerFixture& l) {
                   l.SetParameter(7, "CFA005", "F");
                   AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
                 },
                 "02-20040100000001", "No accounting period holds 20040105"},
-        Refusal{"TheLastLineFailsAfterTheFirstWereAdded",
-                [](LedgerFixture& l) {
-                  AddVoucher(l, "02", "20040100000001", "20040105",
-                             {{.account = "5101", .direction = 1, .local = "1"},
-                              {.account = "5102", .direction = -1, .local = "1"}});
-                  // The sum overflows NUMERIC(14,4) only in the second balance row.
-                  l.AddBalance({.account = "5102", .period = "01", .credit = 9999999999.9999});
-                },
-                "02-20040100000001", "Arithmetic overflow"}),
+        Refusal{
+            "NotADate",
+            [](LedgerFixture& l) { AddVoucher(l, "02", "20040100000001", "2004015", kBalanced); },
+            "02-20040100000001", "has the date '2004015', not a date YYYYMMDD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Posting, APeriodIsPostedWholeOrNotAtAll) {
+// The sum overflows NUMERIC(14,4) only in the second balance row written: the database's
+// error, raised while writing, takes the first back too.
+TEST_F(Posting, AnErrorWhileWritingLeavesTheLedgerAsItWas) {
+  AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
+  ledger.AddBalance({.account = "5102", .period = "01", .credit = 9999999999.9999});
+  const std::string before = ledger.Dump();
+  EXPECT_THROW(ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext),
+               host::NumericOverflowError);
+  EXPECT_EQ(ledger.Dump(), before);
+}
+
+TEST_F(Posting, APeriodIsCheckedWholeAndEveryRefusedVoucherIsNamed) {
   AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
   AddVoucher(ledger, "02", "20040100000002", "20040110", kBalanced, true);
   AddVoucher(ledger, "02", "20040100000003", "20040120",
              {{.account = "5101", .direction = 1, .local = "1"}});
-  AddVoucher(ledger, "02", "20040200000001", "20040201", kBalanced);
-  const std::string before = ledger.Dump();
-  try {
-    ledger::PostPeriod(ledger.db(), "200401", kContext);
-    FAIL() << "posted";
-  } catch (const host::HostError& error) {
-    EXPECT_NE(std::string(error.what()).find("02-20040100000003 does not balance"),
-              std::string::npos)
-        << error.what();
-  }
-  EXPECT_EQ(ledger.Dump(), before);
-
-  ledger.Exec("delete from KJSNDB where NDB002 = '20040100000003'");
   AddVoucher(ledger, "02", "20040100000004", "20040102", kBalanced);
-  ledger.Exec("delete from KJSNDA where NDA002 = '20040100000003'");
-  const auto posted = ledger::PostPeriod(ledger.db(), "200401", kContext);
-  ASSERT_EQ(posted.size(), 2u);
-  EXPECT_EQ(posted[0].key.number, "20040100000004") << "in date order";
-  EXPECT_EQ(posted[1].key.number, "20040100000001");
+  ledger.Exec("update KJSNDA set NDA008 = 9 where NDA002 = '20040100000004'");
+  AddVoucher(ledger, "02", "20040100000005", "20040131", kBalanced);
+  AddVoucher(ledger, "02", "20040200000001", "20040201", kBalanced);
+  const std::string message = Refused([&] { ledger::PostPeriod(ledger.db(), "200401", kContext); });
+  EXPECT_EQ(message,
+            "Nothing is posted (4 vouchers dated in 200401):\n"
+            "  Voucher 02-20040100000004 has the header totals 10 (NDA007) and 9 (NDA008), its "
+            "lines 10 and 10: they must agree\n"
+            "  Voucher 02-20040100000003 does not balance: debits 1, credits 0");
+
+  ledger.Exec("delete from KJSNDB where NDB002 in ('20040100000003', '20040100000004')");
+  ledger.Exec("delete from KJSNDA where NDA002 in ('20040100000003', '20040100000004')");
+  AddVoucher(ledger, "02", "20040100000006", "20040102", kBalanced);
+  const auto result = ledger::PostPeriod(ledger.db(), "200401", kContext);
+  ASSERT_EQ(result.posted.size(), 3u);
+  EXPECT_EQ(result.posted[0].key.number, "20040100000006") << "in date order";
+  EXPECT_EQ(result.posted[1].key.number, "20040100000001");
+  EXPECT_EQ(result.posted[2].key.number, "20040100000005");
+  EXPECT_EQ(result.rowsUpdated, 1);
+  EXPECT_EQ(result.rowsCreated, 1) << "one row for what three vouchers add to it";
+  EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
+                                     "5101 2004 01 RMB      | 30.1 0 30.1 0 0 0",
+                                     "5101 2004 01 RMB  D1    | 0 7 0 7 0 0",
+                                     "5102 2004 01 RMB      | 0 30 0 30 0 0",
+                                 }));
   EXPECT_EQ(PostedState(ledger, "02", "20040200000001"), "F  ") << "another period";
-  EXPECT_TRUE(ledger::PostPeriod(ledger.db(), "200401", kContext).empty());
+
+  const auto again = ledger::PostPeriod(ledger.db(), "200401", kContext);
+  EXPECT_TRUE(again.posted.empty());
+  EXPECT_EQ(again.postedBefore, 4);
   EXPECT_THROW(ledger::PostPeriod(ledger.db(), "2004-1", kContext), host::HostError);
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// The balance rows (KJSNFA) that a posting adds to. The changes of all its vouchers are summed
+// by balance row first; the rows of each account and period they touch are read once; every
+// write is decided before the first is made, so that a row that cannot take its change is
+// found while nothing is written.
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/Decimal.h"
+#include "host/Export.h"
+#include "host/Gateway.h"
+#include "ledger/PostingProgress.h"
+#include "ledger/VoucherKey.h"
+
+namespace ledger {
+
+// One group's balance in one period: account, year, period, currency and five codes, a code
+// that is NULL in the ledger read as the empty code.
+struct BalanceKey {
+  std::string account, year, period, currency, employee, department, customer, supplier, project;
+  auto Tie() const {
+    return std::tie(year, period, account, currency, employee, department, customer, supplier,
+                    project);
+  }
+  bool operator<(const BalanceKey& other) const { return Tie() < other.Tie(); }
+  std::string Describe() const;  // "account 5101 in 200401 (currency RMB, employee -, …)"
+};
+
+// What posting adds to a balance row: debit lines to NFA011, NFA015 and NFA017, credit lines
+// to NFA012, NFA016 and NFA018. Quantities are Float columns and add as doubles.
+struct BalanceChange {
+  host::Decimal debit, credit, foreignDebit, foreignCredit;
+  double quantityDebit = 0, quantityCredit = 0;
+  BalanceChange& operator+=(const BalanceChange& other);
+};
+
+struct BalanceWrites {
+  int rowsUpdated = 0;
+  int rowsCreated = 0;
+};
+
+class VOLHOST_API BalancePosting {
+ public:
+  void Add(const BalanceKey& key, const BalanceChange& change, const VoucherKey& from);
+  // Reads the rows the changes go to and decides each write. Returns one sentence for each
+  // balance row that cannot take its change; nothing is written.
+  std::vector<std::string> Decide(host::Gateway& gateway, PostingProgress* progress);
+  // Writes what Decide decided, in the order of the ledger's index on the period.
+  BalanceWrites Write(host::Gateway& gateway, PostingProgress* progress);
+
+  // A row of the ledger as it was read: codes with their NULLs, the six amounts.
+  struct Row {
+    std::string codes[6];  // NFA004 … NFA009
+    bool nullCode[6] = {};
+    host::DbValue readAmounts[4];  // NFA011, NFA012, NFA015, NFA016 as the database gave them
+    host::Decimal amounts[4];
+    double quantities[2] = {};  // NFA017, NFA018
+    bool nullAmount[6] = {};    // NFA011 … NFA018 NULL
+    bool complete = false;      // a number in each of the six
+  };
+
+ private:
+  struct Pending {
+    BalanceChange change;
+    VoucherKey firstVoucher;
+    int vouchers = 0;
+    // Decided: the row the change goes to, and the rows it must be told apart from.
+    std::vector<Row> rows;  // of the group in the period, in the order of the rule
+    bool create = false;
+    int alike = 0;  // further rows that no column posting reads tells from the chosen one
+  };
+  void WriteOne(host::Gateway& gateway, const BalanceKey& key, const Pending& pending);
+  void CheckAfterSplitWrite(host::Gateway& gateway, const BalanceKey& key, const Pending& pending);
+
+  std::map<BalanceKey, Pending> pending_;
+  bool otherColumnsKnown_ = false;
+  bool otherColumns_ = false;  // KJSNFA has columns beyond those posting names
+};
+
+}  // namespace ledger

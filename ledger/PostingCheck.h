@@ -1,0 +1,46 @@
+#pragma once
+// The checks before posting. The vouchers are read with their lines in one query and each is
+// checked on its own, so that a posting names every voucher it refuses, and why, before it
+// writes anything. A voucher passes when:
+// - its date lies in an accounting period (ledger/Periods);
+// - it has lines, each with a direction of 1 or -1, an account of the chart of accounts and a
+//   value in NDB009, NDB010 and NDB014;
+// - the local amounts of its debit lines add up to those of its credit lines, exactly;
+// - its header's totals are those of its lines: NDA007 the debits, NDA008 the credits.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/Decimal.h"
+#include "host/Gateway.h"
+#include "ledger/PostingBalances.h"
+#include "ledger/PostingProgress.h"
+#include "ledger/VoucherKey.h"
+
+namespace ledger {
+
+struct CheckedVoucher {
+  VoucherKey key;
+  std::string date;
+  std::string periodKey;  // "YYYYMM" of the balance rows it goes to
+  int lines = 0;
+  host::Decimal total;  // debits, equal to credits
+  std::map<BalanceKey, BalanceChange> changes;
+};
+
+struct VoucherChecks {
+  std::vector<CheckedVoucher> passed;  // by date, type and number
+  std::vector<std::string> refusals;   // one sentence for each voucher refused, in that order
+  std::vector<VoucherKey> postedAlready;
+};
+
+// The voucher `key`; a missing one is refused, a posted one is named in postedAlready.
+VoucherChecks CheckVoucher(host::Gateway& gateway, bool calendarMonths, const VoucherKey& key,
+                           PostingProgress* progress);
+
+// Every unposted voucher dated from `first` to `last` ("YYYYMMDD").
+VoucherChecks CheckUnpostedVouchers(host::Gateway& gateway, bool calendarMonths,
+                                    const std::string& first, const std::string& last,
+                                    PostingProgress* progress);
+
+}  // namespace ledger
