@@ -203,14 +203,21 @@ bench::ChildRun RunWhole(const Settings& settings, const Ledger& l) {
 }
 
 // (p): the vouchers of the (a) just run posted by `volhost post --period`, on a copy of the
-// ledger, so that the next (a) finds the balances as they were. Afterwards the balance query
-// on the copy must find nothing left to carry forward.
+// ledger, so that the next (a) finds the balances as they were. The generated chart lacks the
+// profit account of one carried-forward account on purpose, which leaves its counter-line
+// without an account: posting refuses that, and the copy gets the line corrected to 4103 first,
+// as a user would correct it. Afterwards the balance query on the copy must find nothing left
+// to carry forward.
 bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check) {
   const std::string copy = (fs::path(settings.work) / "posted.sqlite").string();
   for (const char* suffix : {"", "-wal", "-shm"}) {
     fs::remove(copy + suffix);
     if (fs::exists(l.path + suffix))
       fs::copy_file(l.path + suffix, copy + suffix, fs::copy_options::overwrite_existing);
+  }
+  {
+    bench::Sqlite db(copy);
+    db.Exec("update KJSNDB set NDB005 = '4103' where NDB005 is null or NDB005 = ''");
   }
   const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
   const std::string output = (fs::path(settings.work) / "volhost-post.txt").string();

@@ -99,13 +99,19 @@ class Generator {
     Parameters();
     VoucherTypes();
     Periods();
+    // The rows are drawn group by group, but a ledger receives a period's rows when that
+    // period is posted, so that they lie together in its table: they are staged first and
+    // then written period by period.
+    db_.Exec("CREATE TEMP TABLE STAGED AS SELECT * FROM KJSNFA WHERE 0");
     sqlite3_stmt* insert = db_.Prepare(
-        "insert into KJSNFA (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008,"
+        "insert into STAGED (NFA001, NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008,"
         " NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018)"
         " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert_ = insert;
     for (int back = shape_.years - 1; back >= 0; --back) Year(shape_.closedYear - back);
     sqlite3_finalize(insert);
+    db_.Exec("INSERT INTO KJSNFA SELECT * FROM STAGED ORDER BY NFA002, NFA003, rowid");
+    db_.Exec("DROP TABLE STAGED");
     summary_.accounts = static_cast<int>(accounts_.size());
     return summary_;
   }

@@ -1,9 +1,8 @@
 #include "ledger/Posting.h"
 
-#include <strings.h>
-
 #include "host/Errors.h"
 #include "host/Transaction.h"
+#include "ledger/HeaderColumns.h"
 #include "ledger/Parameters.h"
 #include "ledger/Periods.h"
 #include "ledger/PostingBalances.h"
@@ -18,16 +17,6 @@ namespace {
 // NDA011 of a posted voucher.
 constexpr const char* kPosted = "T";
 
-bool HasPosterColumns(host::Gateway& gateway) {
-  bool poster = false, date = false;
-  auto cursor = gateway.query(sql::kSelectHeaderColumns);
-  for (const auto& field : cursor->fields()) {
-    poster = poster || strcasecmp(field.name.c_str(), "NDA901") == 0;
-    date = date || strcasecmp(field.name.c_str(), "NDA902") == 0;
-  }
-  return poster && date;
-}
-
 // One refusal as it stands; several as a list under what they hold back.
 std::string Refusal(const std::vector<std::string>& reasons, const std::string& scope) {
   if (reasons.size() == 1) return reasons.front();
@@ -38,11 +27,8 @@ std::string Refusal(const std::vector<std::string>& reasons, const std::string& 
 
 // Posts what passed its checks, or refuses all of it, inside the caller's transaction.
 PostingResult PostChecked(host::Gateway& gateway, const VoucherChecks& checks,
-                          const std::string& scope, const PostingContext& context,
-                          PostingProgress* progress) {
-  BalancePosting balances;
-  for (const CheckedVoucher& voucher : checks.passed)
-    for (const auto& [key, change] : voucher.changes) balances.Add(key, change, voucher.key);
+                          BalancePosting& balances, const std::string& scope,
+                          const PostingContext& context, PostingProgress* progress) {
   std::vector<std::string> reasons = checks.refusals;
   for (std::string& reason : balances.Decide(gateway, progress))
     reasons.push_back(std::move(reason));
@@ -52,7 +38,8 @@ PostingResult PostChecked(host::Gateway& gateway, const VoucherChecks& checks,
   const BalanceWrites writes = balances.Write(gateway, progress);
   result.rowsUpdated = writes.rowsUpdated;
   result.rowsCreated = writes.rowsCreated;
-  const bool posterColumns = !checks.passed.empty() && HasPosterColumns(gateway);
+  const bool posterColumns =
+      !checks.passed.empty() && HasHeaderColumns(gateway, {"NDA901", "NDA902"});
   for (const CheckedVoucher& voucher : checks.passed) {
     if (posterColumns)
       gateway.execute(sql::kMarkPostedBy, {std::string(kPosted), context.poster, context.date,
@@ -70,7 +57,8 @@ PostingResult PostChecked(host::Gateway& gateway, const VoucherChecks& checks,
 PostingResult PostVoucher(host::Gateway& gateway, const VoucherKey& key,
                           const PostingContext& context, PostingProgress* progress) {
   host::Transaction transaction(gateway);
-  const VoucherChecks checks = CheckVoucher(gateway, CalendarPeriods(gateway), key, progress);
+  BalancePosting balances;
+  const VoucherChecks checks = CheckVoucher(gateway, key, balances, progress);
   if (!checks.postedAlready.empty()) {
     PostingResult result;
     result.alreadyPosted = true;
@@ -78,7 +66,7 @@ PostingResult PostVoucher(host::Gateway& gateway, const VoucherKey& key,
     return result;
   }
   PostingResult result =
-      PostChecked(gateway, checks, "voucher " + key.ToString(), context, progress);
+      PostChecked(gateway, checks, balances, "voucher " + key.ToString(), context, progress);
   transaction.Commit();
   return result;
 }
@@ -86,13 +74,13 @@ PostingResult PostVoucher(host::Gateway& gateway, const VoucherKey& key,
 PostingResult PostPeriod(host::Gateway& gateway, const std::string& periodKey,
                          const PostingContext& context, PostingProgress* progress) {
   host::Transaction transaction(gateway);
-  const bool calendarMonths = CalendarPeriods(gateway);
-  const Period period = ExistingPeriodOfKey(gateway, calendarMonths, periodKey);
+  const Period period = ExistingPeriodOfKey(gateway, CalendarPeriods(gateway), periodKey);
+  BalancePosting balances;
   const VoucherChecks checks =
-      CheckUnpostedVouchers(gateway, calendarMonths, period.first, period.last, progress);
+      CheckUnpostedVouchers(gateway, period.first, period.last, balances, progress);
   const std::size_t count = checks.passed.size() + checks.refusals.size();
   PostingResult result = PostChecked(
-      gateway, checks,
+      gateway, checks, balances,
       std::to_string(count) + (count == 1 ? " voucher" : " vouchers") + " dated in " + periodKey,
       context, progress);
   if (result.posted.empty()) {

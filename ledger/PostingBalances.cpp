@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 #include "host/Errors.h"
 #include "ledger/Rows.h"
@@ -25,6 +24,35 @@ constexpr const char* kKnownColumns[15] = {"NFA001", "NFA002", "NFA003", "NFA004
 std::array<const std::string*, 6> CodesOf(const BalanceKey& key) {
   return {&key.currency, &key.employee, &key.department,
           &key.customer, &key.supplier, &key.project};
+}
+
+// The key as one text that sorts as the key does: its parts, each ended by a byte that sorts
+// before any other.
+void AppendPart(std::string& packed, const std::string& part) {
+  packed += part;
+  packed += '\0';
+}
+
+std::string Packed(const std::string& year, const std::string& period, const std::string& account,
+                   const std::array<const std::string*, 6>& codes) {
+  std::string packed;
+  AppendPart(packed, year);
+  AppendPart(packed, period);
+  AppendPart(packed, account);
+  for (const std::string* code : codes) AppendPart(packed, *code);
+  return packed;
+}
+
+// The key back from its packed text.
+BalanceKey KeyOf(const std::string& packed) {
+  std::string parts[9];
+  std::size_t at = 0;
+  for (std::string& part : parts) {
+    const std::size_t end = packed.find('\0', at);
+    part = packed.substr(at, end - at);
+    at = end + 1;
+  }
+  return {parts[2], parts[0], parts[1], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]};
 }
 
 bool SameCodes(const BalancePosting::Row& a, const BalancePosting::Row& b) {
@@ -61,37 +89,6 @@ host::ParamValue AsBound(const host::DbValue& value) {
   return std::get<double>(value);
 }
 
-host::ParamRow KeyValues(const BalanceKey& key) { return {key.account, key.year, key.period}; }
-
-// The condition that finds `row` of the group `key` (and only it, unless `byAmounts` is off
-// and no other row has the same codes).
-void AppendRowCondition(const BalanceKey& key, const BalancePosting::Row& row, bool byAmounts,
-                        std::string& sql, host::ParamRow& values) {
-  sql += sql::kBalanceRowOfPeriod;
-  for (const auto& value : KeyValues(key)) values.push_back(value);
-  for (int c = 0; c < 6; ++c) {
-    sql += row.nullCode[c] ? sql::kBalanceRowCodes[c].null : sql::kBalanceRowCodes[c].equal;
-    if (!row.nullCode[c]) values.push_back(row.codes[c]);
-  }
-  if (!byAmounts) return;
-  sql += sql::kBalanceRowAmounts;
-  for (const auto& amount : row.readAmounts) values.push_back(AsBound(amount));
-}
-
-void InsertRow(host::Gateway& gateway, const BalanceKey& key, const BalancePosting::Row& row) {
-  std::string sql = sql::kInsertBalanceRow;
-  host::ParamRow values = KeyValues(key);
-  for (int c = 0; c < 6; ++c) {
-    sql += sql::kInsertBalanceCodes[c][row.nullCode[c] ? 1 : 0];
-    if (!row.nullCode[c]) values.push_back(row.codes[c]);
-  }
-  sql += sql::kInsertBalanceAmounts;
-  for (const auto& amount : row.amounts) values.push_back(amount);
-  values.push_back(row.quantities[0]);
-  values.push_back(row.quantities[1]);
-  gateway.execute(sql, values);
-}
-
 // `row` with `change` added.
 BalancePosting::Row Added(BalancePosting::Row row, const BalanceChange& change) {
   row.amounts[0] += change.debit;
@@ -103,27 +100,39 @@ BalancePosting::Row Added(BalancePosting::Row row, const BalanceChange& change) 
   return row;
 }
 
-struct AccountPeriod {
-  std::string account, year, period;
-  auto Tie() const { return std::tie(year, period, account); }
-  bool operator<(const AccountPeriod& other) const { return Tie() < other.Tie(); }
-};
+void AppendKey(const BalanceKey& key, host::ParamRow& values) {
+  values.push_back(key.account);
+  values.push_back(key.year);
+  values.push_back(key.period);
+}
 
-// The rows of one account and period, by the group they belong to.
-std::map<BalanceKey, std::vector<BalancePosting::Row>> ReadAccountRows(host::Gateway& gateway,
-                                                                       const AccountPeriod& at) {
-  std::map<BalanceKey, std::vector<BalancePosting::Row>> groups;
+void AppendCodes(const BalancePosting::Row& row, host::ParamRow& values) {
+  for (int c = 0; c < 6; ++c)
+    if (!row.nullCode[c]) values.push_back(row.codes[c]);
+}
+
+// Reads the rows of one account and period and hands those of the groups `wanted` to `take`,
+// with their keys packed.
+template <class Wanted, class Take>
+void ReadAccountRows(host::Gateway& gateway, const BalanceKey& at, Wanted wanted, Take take) {
   Rows rows(gateway.query(sql::kSelectAccountBalanceRows, {at.account, at.year, at.period}));
   std::size_t code[6], amount[6];
   for (int c = 0; c < 6; ++c) code[c] = rows.Column(sql::kBalanceRowCodes[c].column);
   for (int k = 0; k < 6; ++k) amount[k] = rows.Column(kAmountColumns[k]);
+  BalancePosting::Row row;
+  std::string packed;
   while (rows.Next()) {
-    BalancePosting::Row row;
-    row.complete = true;
+    packed.clear();
+    AppendPart(packed, at.year);
+    AppendPart(packed, at.period);
+    AppendPart(packed, at.account);
     for (int c = 0; c < 6; ++c) {
       row.nullCode[c] = rows.IsNull(code[c]);
       row.codes[c] = rows.Text(code[c]);
+      AppendPart(packed, row.codes[c]);
     }
+    if (!wanted(packed)) continue;
+    row.complete = true;
     for (int k = 0; k < 6; ++k) {
       row.nullAmount[k] = rows.IsNull(amount[k]);
       row.complete = row.complete && !row.nullAmount[k];
@@ -133,17 +142,8 @@ std::map<BalanceKey, std::vector<BalancePosting::Row>> ReadAccountRows(host::Gat
       row.readAmounts[k] = rows.Value(amount[k]);
     }
     for (int k = 0; k < 2; ++k) row.quantities[k] = rows.Number(amount[4 + k]).value_or(0);
-    BalanceKey key{at.account,   at.year,      at.period,    row.codes[0], row.codes[1],
-                   row.codes[2], row.codes[3], row.codes[4], row.codes[5]};
-    groups[key].push_back(std::move(row));
+    take(row);
   }
-  return groups;
-}
-
-std::string Named(const VoucherKey& first, int vouchers) {
-  return vouchers > 1
-             ? "vouchers " + first.ToString() + " and " + std::to_string(vouchers - 1) + " more"
-             : "voucher " + first.ToString();
 }
 
 }  // namespace
@@ -167,50 +167,91 @@ BalanceChange& BalanceChange::operator+=(const BalanceChange& other) {
 
 void BalancePosting::Add(const BalanceKey& key, const BalanceChange& change,
                          const VoucherKey& from) {
-  Pending& pending = pending_[key];
-  if (pending.vouchers++ == 0) pending.firstVoucher = from;
+  if (vouchers_.empty() || !(vouchers_.back() == from)) vouchers_.push_back(from);
+  std::string packed = Packed(key.year, key.period, key.account, CodesOf(key));
+  auto found = byKey_.find(packed);
+  if (found == byKey_.end()) {
+    Pending& pending = pending_.emplace_back();
+    pending.packed = std::move(packed);
+    pending.firstVoucher = vouchers_.size() - 1;
+    found = byKey_.emplace(pending.packed, pending_.size() - 1).first;
+  }
+  Pending& pending = pending_[found->second];
+  ++pending.vouchers;
   pending.change += change;
 }
 
+std::string BalancePosting::Posters(const Pending& pending) const {
+  const std::string first = vouchers_[pending.firstVoucher].ToString();
+  return pending.vouchers > 1
+             ? "vouchers " + first + " and " + std::to_string(pending.vouchers - 1) + " more"
+             : "voucher " + first;
+}
+
 std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingProgress* progress) {
-  std::set<AccountPeriod> touched;
-  for (const auto& [key, pending] : pending_) touched.insert({key.account, key.year, key.period});
-  std::vector<std::string> refusals;
+  // In the order of the index on the period: each account's rows are read once, and the
+  // changes written in the order the rows lie in.
+  std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
+  order_.resize(pending_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+  std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    return pending_[a].packed < pending_[b].packed;
+  });
+  // The packed keys of one account and period begin alike, up to the account's end.
+  auto accountPart = [this](std::size_t k) {
+    const std::string& packed = pending_[order_[k]].packed;
+    std::size_t end = packed.find('\0');
+    end = packed.find('\0', end + 1);
+    end = packed.find('\0', end + 1);
+    return std::string_view(packed).substr(0, end + 1);
+  };
+  std::size_t accounts = 0;
+  for (std::size_t k = 0; k < order_.size(); ++k)
+    accounts += k == 0 || accountPart(k) != accountPart(k - 1);
+
   std::size_t read = 0;
-  auto next = pending_.begin();
-  for (const AccountPeriod& at : touched) {
-    auto groups = ReadAccountRows(gateway, at);
-    for (; next != pending_.end() && next->first.account == at.account &&
-           next->first.year == at.year && next->first.period == at.period;
-         ++next) {
-      Pending& pending = next->second;
-      auto found = groups.find(next->first);
-      if (found == groups.end()) {
-        pending.create = true;
-        continue;
-      }
-      pending.rows = std::move(found->second);
-      std::sort(pending.rows.begin(), pending.rows.end(), ComesFirst);
-      const Row& chosen = pending.rows.front();
-      if (!chosen.complete) {
-        // Every row of the group lacks a number somewhere: name the first gap of the first.
-        const auto gap =
-            std::find(std::begin(chosen.nullAmount), std::end(chosen.nullAmount), true);
-        refusals.push_back("The balance of " + next->first.Describe() + " has no value (NULL) in " +
-                           kAmountColumns[gap - std::begin(chosen.nullAmount)] + ": posting (" +
-                           Named(pending.firstVoucher, pending.vouchers) +
-                           ") needs a number there");
-        continue;
-      }
-      pending.alike = static_cast<int>(
-          std::count_if(pending.rows.begin() + 1, pending.rows.end(), [&](const Row& other) {
-            return other.complete && SameCodes(other, chosen) && SameAmounts(other, chosen);
-          }));
-    }
-    if (progress)
-      progress->Advanced(PostingProgress::Stage::kReadingBalances, ++read, touched.size());
+  for (std::size_t first = 0; first < order_.size();) {
+    std::size_t end = first + 1;
+    while (end < order_.size() && accountPart(end) == accountPart(first)) ++end;
+    const auto begin = order_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto stop = order_.begin() + static_cast<std::ptrdiff_t>(end);
+    Pending* found = nullptr;
+    ReadAccountRows(
+        gateway, KeyOf(pending_[order_[first]].packed),
+        [&](const std::string& packed) {
+          auto place = std::lower_bound(
+              begin, stop, packed,
+              [this](std::size_t k, const std::string& key) { return pending_[k].packed < key; });
+          found = place != stop && pending_[*place].packed == packed ? &pending_[*place] : nullptr;
+          return found != nullptr;
+        },
+        [&](const Row& row) { found->rows.push_back(row); });
+    first = end;
+    if (progress) progress->Advanced(PostingProgress::Stage::kReadingBalances, ++read, accounts);
   }
-  for (const auto& [key, pending] : pending_) {
+
+  std::vector<std::string> refusals;
+  for (std::size_t k : order_) {
+    Pending& pending = pending_[k];
+    if (pending.rows.empty()) {
+      pending.create = true;
+      continue;
+    }
+    std::sort(pending.rows.begin(), pending.rows.end(), ComesFirst);
+    const Row& chosen = pending.rows.front();
+    if (!chosen.complete) {
+      // Every row of the group lacks a number somewhere: name the first gap of the first.
+      const auto gap = std::find(std::begin(chosen.nullAmount), std::end(chosen.nullAmount), true);
+      refusals.push_back("The balance of " + KeyOf(pending.packed).Describe() +
+                         " has no value (NULL) in " +
+                         kAmountColumns[gap - std::begin(chosen.nullAmount)] + ": posting (" +
+                         Posters(pending) + ") needs a number there");
+      continue;
+    }
+    pending.alike = static_cast<int>(
+        std::count_if(pending.rows.begin() + 1, pending.rows.end(), [&](const Row& other) {
+          return other.complete && SameCodes(other, chosen) && SameAmounts(other, chosen);
+        }));
     if (pending.alike == 0) continue;
     if (!otherColumnsKnown_) {
       auto cursor = gateway.query(sql::kSelectBalanceColumns);
@@ -224,9 +265,8 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
     }
     if (otherColumns_)
       refusals.push_back("The ledger holds " + std::to_string(pending.alike + 1) +
-                         " balance rows of " + key.Describe() +
-                         " with the same codes and amounts, which posting (" +
-                         Named(pending.firstVoucher, pending.vouchers) +
+                         " balance rows of " + KeyOf(pending.packed).Describe() +
+                         " with the same codes and amounts, which posting (" + Posters(pending) +
                          ") cannot tell apart without the other columns of KJSNFA: merge them "
                          "into one");
   }
@@ -236,47 +276,80 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
 BalanceWrites BalancePosting::Write(host::Gateway& gateway, PostingProgress* progress) {
   BalanceWrites writes;
   std::size_t done = 0;
-  for (const auto& [key, pending] : pending_) {
-    WriteOne(gateway, key, pending);
+  for (std::size_t k : order_) {
+    const Pending& pending = pending_[k];
+    WriteOne(gateway, pending);
     (pending.create ? writes.rowsCreated : writes.rowsUpdated)++;
-    if (progress && (++done % 256 == 0 || done == pending_.size()))
-      progress->Advanced(PostingProgress::Stage::kWritingBalances, done, pending_.size());
+    if (progress && (++done % 256 == 0 || done == order_.size()))
+      progress->Advanced(PostingProgress::Stage::kWritingBalances, done, order_.size());
   }
   return writes;
 }
 
-void BalancePosting::WriteOne(host::Gateway& gateway, const BalanceKey& key,
-                              const Pending& pending) {
+const std::string& BalancePosting::Text(Kind kind, const Row& row, bool byAmounts) {
+  int variant = static_cast<int>(kind) << 7 | (byAmounts ? 1 << 6 : 0);
+  for (int c = 0; c < 6; ++c) variant |= row.nullCode[c] ? 1 << c : 0;
+  std::string& text = texts_[variant];
+  if (!text.empty()) return text;
+  if (kind == Kind::kInsert) {
+    text = sql::kInsertBalanceRow;
+    for (int c = 0; c < 6; ++c) text += sql::kInsertBalanceCodes[c][row.nullCode[c] ? 1 : 0];
+    text += sql::kInsertBalanceAmounts;
+    return text;
+  }
+  text = kind == Kind::kUpdate ? sql::kUpdateBalanceRow : sql::kDeleteBalanceRows;
+  text += sql::kBalanceRowOfPeriod;
+  for (int c = 0; c < 6; ++c)
+    text += row.nullCode[c] ? sql::kBalanceRowCodes[c].null : sql::kBalanceRowCodes[c].equal;
+  if (byAmounts) text += sql::kBalanceRowAmounts;
+  return text;
+}
+
+void BalancePosting::WriteOne(host::Gateway& gateway, const Pending& pending) {
+  const BalanceKey key = KeyOf(pending.packed);
+  host::ParamRow values;
+  auto insert = [&](const Row& row) {
+    values.clear();
+    AppendKey(key, values);
+    AppendCodes(row, values);
+    for (const auto& amount : row.amounts) values.push_back(amount);
+    values.push_back(row.quantities[0]);
+    values.push_back(row.quantities[1]);
+    gateway.execute(Text(Kind::kInsert, row, false), values);
+  };
   if (pending.create) {
     Row row;
     const auto codes = CodesOf(key);
     for (int c = 0; c < 6; ++c) row.codes[c] = *codes[c];
-    InsertRow(gateway, key, Added(row, pending.change));
+    insert(Added(row, pending.change));
     return;
   }
   const Row& chosen = pending.rows.front();
+  // Another row with the same codes: the amounts read tell the chosen one.
   const bool split = std::any_of(pending.rows.begin() + 1, pending.rows.end(),
                                  [&](const Row& other) { return SameCodes(other, chosen); });
-  std::string sql;
-  host::ParamRow values;
+  auto condition = [&] {
+    AppendKey(key, values);
+    AppendCodes(chosen, values);
+    if (split)
+      for (const auto& amount : chosen.readAmounts) values.push_back(AsBound(amount));
+  };
   if (pending.alike > 0) {
     // Rows alike in every column there is: they go and come back, the first with the change.
-    sql = sql::kDeleteBalanceRows;
-    AppendRowCondition(key, chosen, true, sql, values);
-    gateway.execute(sql, values);
-    InsertRow(gateway, key, Added(chosen, pending.change));
-    for (int k = 1; k <= pending.alike; ++k) InsertRow(gateway, key, pending.rows[k]);
+    condition();
+    gateway.execute(Text(Kind::kDelete, chosen, true), values);
+    insert(Added(chosen, pending.change));
+    for (int k = 1; k <= pending.alike; ++k) insert(pending.rows[k]);
   } else {
     const Row after = Added(chosen, pending.change);
-    sql = sql::kUpdateBalanceRow;
     values = {after.amounts[0],
               after.amounts[1],
               after.amounts[2],
               after.amounts[3],
               pending.change.quantityDebit,
               pending.change.quantityCredit};
-    AppendRowCondition(key, chosen, split, sql, values);
-    gateway.execute(sql, values);
+    condition();
+    gateway.execute(Text(Kind::kUpdate, chosen, split), values);
   }
   if (split) CheckAfterSplitWrite(gateway, key, pending);
 }
@@ -286,18 +359,19 @@ void BalancePosting::WriteOne(host::Gateway& gateway, const BalanceKey& key,
 // before with the chosen one changed.
 void BalancePosting::CheckAfterSplitWrite(host::Gateway& gateway, const BalanceKey& key,
                                           const Pending& pending) {
-  auto expected = pending.rows;
-  expected.front() = Added(expected.front(), pending.change);
-  auto groups = ReadAccountRows(gateway, {key.account, key.year, key.period});
-  auto& found = groups[key];
-  auto amountsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::array<host::Decimal, 4>> amounts;
-    for (const Row& row : rows)
-      amounts.push_back({row.amounts[0], row.amounts[1], row.amounts[2], row.amounts[3]});
-    std::sort(amounts.begin(), amounts.end());
-    return amounts;
+  auto amountsOf = [](const Row& row) {
+    return std::array<host::Decimal, 4>{row.amounts[0], row.amounts[1], row.amounts[2],
+                                        row.amounts[3]};
   };
-  if (amountsOf(found) != amountsOf(expected))
+  std::vector<std::array<host::Decimal, 4>> expected, found;
+  for (const Row& row : pending.rows) expected.push_back(amountsOf(row));
+  expected.front() = amountsOf(Added(pending.rows.front(), pending.change));
+  ReadAccountRows(
+      gateway, key, [&](const std::string& packed) { return packed == pending.packed; },
+      [&](const Row& row) { found.push_back(amountsOf(row)); });
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  if (found != expected)
     throw host::HostError("The balance rows of " + key.Describe() +
                           " did not take the change as posting decided (the database found "
                           "the row by its amounts otherwise): nothing is posted");

@@ -3,9 +3,12 @@
 // by balance row first; the rows of each account and period they touch are read once; every
 // write is decided before the first is made, so that a row that cannot take its change is
 // found while nothing is written.
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Decimal.h"
@@ -41,6 +44,7 @@ struct BalanceWrites {
   int rowsCreated = 0;
 };
 
+// Every change is added first; then Decide, once; then Write.
 class VOLHOST_API BalancePosting {
  public:
   void Add(const BalanceKey& key, const BalanceChange& change, const VoucherKey& from);
@@ -63,18 +67,30 @@ class VOLHOST_API BalancePosting {
 
  private:
   struct Pending {
+    std::string packed;  // the key as one text that sorts as BalanceKey does
     BalanceChange change;
-    VoucherKey firstVoucher;
+    std::size_t firstVoucher = 0;  // in vouchers_
     int vouchers = 0;
-    // Decided: the row the change goes to, and the rows it must be told apart from.
-    std::vector<Row> rows;  // of the group in the period, in the order of the rule
+    // Decided: the rows of the group in the period, in the order of the rule; the first
+    // takes the change.
+    std::vector<Row> rows;
     bool create = false;
     int alike = 0;  // further rows that no column posting reads tells from the chosen one
   };
-  void WriteOne(host::Gateway& gateway, const BalanceKey& key, const Pending& pending);
+  enum class Kind { kUpdate, kDelete, kInsert };
+  void WriteOne(host::Gateway& gateway, const Pending& pending);
   void CheckAfterSplitWrite(host::Gateway& gateway, const BalanceKey& key, const Pending& pending);
+  std::string Posters(const Pending& pending) const;
+  // The text of a statement on `row`: which of its codes are NULL shapes it, and whether the
+  // amounts read find it. Made once for each shape.
+  const std::string& Text(Kind kind, const Row& row, bool byAmounts);
 
-  std::map<BalanceKey, Pending> pending_;
+  // A deque, so that the keys of byKey_, views of the changes' own keys, stay where they are.
+  std::deque<Pending> pending_;
+  std::unordered_map<std::string_view, std::size_t> byKey_;  // while changes are added
+  std::vector<std::size_t> order_;                           // pending_ by key, once decided
+  std::vector<VoucherKey> vouchers_;                         // that changes came from
+  std::map<int, std::string> texts_;                         // statement texts by their shape
   bool otherColumnsKnown_ = false;
   bool otherColumns_ = false;  // KJSNFA has columns beyond those posting names
 };

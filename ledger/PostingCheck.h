@@ -1,13 +1,13 @@
 #pragma once
-// The checks before posting. The vouchers are read with their lines in one query and each is
-// checked on its own, so that a posting names every voucher it refuses, and why, before it
-// writes anything. A voucher passes when:
-// - its date lies in an accounting period (ledger/Periods);
+// The checks before posting. The vouchers are read with their lines in one query, in the order
+// of their keys, and each is checked on its own as its lines come, so that a posting names
+// every voucher it refuses, and why, before it writes anything. A voucher passes when:
+// - its date is a calendar date in an open accounting period (ledger/OpenPeriod);
 // - it has lines, each with a direction of 1 or -1, an account of the chart of accounts and a
 //   value in NDB009, NDB010 and NDB014;
 // - the local amounts of its debit lines add up to those of its credit lines, exactly;
 // - its header's totals are those of its lines: NDA007 the debits, NDA008 the credits.
-#include <map>
+// What a voucher that passes adds to the balance rows goes to a BalancePosting.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@ struct CheckedVoucher {
   std::string periodKey;  // "YYYYMM" of the balance rows it goes to
   int lines = 0;
   host::Decimal total;  // debits, equal to credits
-  std::map<BalanceKey, BalanceChange> changes;
 };
 
 struct VoucherChecks {
@@ -35,12 +34,12 @@ struct VoucherChecks {
 };
 
 // The voucher `key`; a missing one is refused, a posted one is named in postedAlready.
-VoucherChecks CheckVoucher(host::Gateway& gateway, bool calendarMonths, const VoucherKey& key,
+VoucherChecks CheckVoucher(host::Gateway& gateway, const VoucherKey& key, BalancePosting& balances,
                            PostingProgress* progress);
 
 // Every unposted voucher dated from `first` to `last` ("YYYYMMDD").
-VoucherChecks CheckUnpostedVouchers(host::Gateway& gateway, bool calendarMonths,
-                                    const std::string& first, const std::string& last,
+VoucherChecks CheckUnpostedVouchers(host::Gateway& gateway, const std::string& first,
+                                    const std::string& last, BalancePosting& balances,
                                     PostingProgress* progress);
 
 }  // namespace ledger

@@ -220,13 +220,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoPeriodHoldsTheDate",
                 [](LedgerFixture& l) {
                   l.SetParameter(7, "CFA005", "F");
+                  l.AddPeriod("2004", "01", "20040101", "20040104");
                   AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
                 },
-                "02-20040100000001", "No accounting period holds 20040105"},
+                "02-20040100000001",
+                "Voucher 02-20040100000001: no accounting period holds 20040105"},
         Refusal{
             "NotADate",
-            [](LedgerFixture& l) { AddVoucher(l, "02", "20040100000001", "2004015", kBalanced); },
-            "02-20040100000001", "has the date '2004015', not a date YYYYMMDD"}),
+            [](LedgerFixture& l) { AddVoucher(l, "02", "20040100000001", "20040230", kBalanced); },
+            "02-20040100000001",
+            "Voucher 02-20040100000001: '20040230' is not a calendar date YYYYMMDD"},
+        Refusal{
+            "DatedInAClosedPeriod",
+            [](LedgerFixture& l) { AddVoucher(l, "02", "20031200000001", "20031231", kBalanced); },
+            "02-20031200000001",
+            "Voucher 02-20031200000001: 20031231 lies in period 200312, which is closed; the "
+            "open period is 200401"},
+        Refusal{"TheOpenPeriodIsNotSet",
+                [](LedgerFixture& l) {
+                  l.Exec("delete from HOSTPARAM where PKEY = 'CFA003'");
+                  AddVoucher(l, "02", "20040100000001", "20040105", kBalanced);
+                },
+                "02-20040100000001", "The ledger's open period is not usable"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The sum overflows NUMERIC(14,4) only in the second balance row written: the database's

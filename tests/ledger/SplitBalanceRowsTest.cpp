@@ -10,6 +10,7 @@
 #include "host/FieldValue.h"
 #include "ledger/Posting.h"
 #include "support/OdbcBackend.h"
+#include "support/UnorderedGateway.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -47,11 +48,16 @@ class SplitBalanceRows : public ::testing::TestWithParam<Split> {
           "NFA009, NFA011, NFA012, NFA015, NFA016, NFA017, NFA018) values ('5101', '2004', '01', " +
           std::string(values) + ")");
   }
-  // Posts the voucher through this run's backend; the rows of 5101 afterwards.
-  std::vector<std::string> Posted() {
+  // Posts the voucher through this run's backend, whose rows come in the order it gives them
+  // or, `turned`, the other way round; the rows of 5101 afterwards.
+  std::vector<std::string> Posted(bool turned = false) {
     AddVoucher(ledger, "02", "20040100000001", "20040110", kVoucher);
     auto gateway = testsupport::OpenLedgerGateway(ledger.path());
-    ledger::PostPeriod(*gateway, "200401", {"poster", "20040201"});
+    testsupport::UnorderedGateway unordered(*gateway);
+    ledger::PostPeriod(turned ? unordered : *gateway, "200401", {"poster", "20040201"});
+    if (turned) {
+      EXPECT_GT(unordered.reordered(), 0);
+    }
     auto rows = BalanceRows(ledger);
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [](const std::string& row) { return row.rfind("5101 ", 0) != 0; }),
@@ -67,10 +73,8 @@ TEST_P(SplitBalanceRows, TheChangeGoesToOneRowWhateverTheOrderOfTheRows) {
 }
 
 TEST_P(SplitBalanceRows, TheRowsInTheOtherOrderGiveTheSame) {
-  auto rows = GetParam().rows;
-  std::reverse(rows.begin(), rows.end());
-  AddRows(rows);
-  EXPECT_EQ(Posted(), GetParam().after);
+  AddRows(GetParam().rows);
+  EXPECT_EQ(Posted(true), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
