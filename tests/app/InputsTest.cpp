@@ -110,8 +110,9 @@ TEST_F(Inputs, OverLongAndBadValuesAreBadCommandLinesBeforeAnyWork) {
   }
   EXPECT_EQ(Read(db), before);
   // The widths themselves are taken.
-  EXPECT_EQ(Volhost({"post", "01-20041200000001", "--user", std::string(20, 'u')}).err,
-            "volhost: error: Voucher 01-20041200000001 is posted already\n");
+  const auto wide = Volhost({"post", "01-20041200000001", "--user", std::string(20, 'u')});
+  EXPECT_EQ(wide.exitCode, 0) << wide.err;
+  EXPECT_EQ(wide.out, "01-20041200000001 is posted already\n");
 }
 
 TEST_F(Inputs, APdfNeverTakesTheLedgersPlace) {
