@@ -86,7 +86,7 @@ host::SqlStatement BalanceQuery(const std::string& first, const std::string& las
 int RunBalanceQuery(const std::string& ledger, bool planned, const host::SqlStatement& select,
                     double& seconds) {
   sqldb::SqliteOptions options;
-  options.planGroupedRanges = planned;
+  if (!planned) options.forms = {};
   auto gateway = sqldb::OpenSqliteGateway(ledger, options);
   int rows = 0;
   seconds = Seconds([&] {
@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
   app.add_option("--bin", settings.binDir, "Folder of volhost (default: this program's)");
   app.add_option("--csv", settings.csv, "Also write the figures to this CSV file");
   app.add_flag("!--no-as-written", settings.asWritten,
-               "Skip the balance query as translated, without the grouped-range plan");
+               "Skip the balance query as translated, without its declared form");
   app.add_flag("--reuse", settings.reuse, "Keep ledgers left in the folder by an earlier run");
   CLI11_PARSE(app, argc, argv);
   if (settings.repeat < 1) settings.repeat = 1;
@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
     Print(all);
     std::printf(
         "floor: count and sum of the closed year's rows; written: (b) as translated, without "
-        "the grouped-range plan; (b): the balance query through the gateway; (a): volhost run, "
+        "its declared form; (b): the balance query through the gateway; (a): volhost run, "
         "the whole process; (c): the same vouchers by set-based SQL; (p): volhost post --period "
         "of the vouchers of (a), the whole process\n");
     for (const auto& size : sizes) PrintAgainstFewest(size);

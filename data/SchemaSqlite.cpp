@@ -1,5 +1,7 @@
 #include "data/SchemaSqlite.h"
 
+#include "data/SqliteForms.h"
+
 namespace data {
 
 // The host's records of closing and reopening periods, in order: the period, CLOSE or REOPEN,
@@ -60,16 +62,8 @@ CREATE TABLE KJSNFA (
 -- key.
 CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001, NFA004, NFA005, NFA006, NFA007,
   NFA008, NFA009);
--- The balance query: one year of the period key (its first four characters), walked account
--- by account in the order of its grouping, with the key itself and every column the query
--- reads, so that it neither sorts nor visits the table or another year.
-CREATE INDEX IX_KJSNFA_YEARGROUPS ON KJSNFA (substr(NFA002 || NFA003, 1, 4), NFA001, NFA004,
-  NFA005, NFA006, NFA007, NFA008, NFA009, (NFA002 || NFA003), NFA011, NFA012, NFA015, NFA016,
-  NFA017, NFA018, NFA002, NFA003);
--- Balance rows that a sum would skip: the check before the balance query finds them here
--- without reading the year.
-CREATE INDEX IX_KJSNFA_NULLS ON KJSNFA (NFA002, NFA003, NFA001) WHERE NFA011 is null or
-  NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null or NFA018 is null;
+-- The indexes of the balance query and of the check before it, beside the forms that walk them.
+)sql" VOLDA_SQLITE_INDEX_YEARGROUPS ";\n" VOLDA_SQLITE_INDEX_NULLS R"sql(;
 
 -- Voucher types.
 CREATE TABLE KJSNUA (

@@ -29,7 +29,7 @@ inline constexpr const char* kEmptyWorkTable = R"sql( truncate table #TMPNDB )sq
 inline constexpr const char* kDropWorkTable = R"sql(Drop Table #TMPNDB)sql";
 
 // Year-to-date balances of the carry-forward accounts; the period range and the
-// grouping clauses follow.
+// grouping clauses follow. SQLite runs the whole in its declared form (data/SqliteForms.h).
 inline constexpr const char* kSelectBalances =
     R"sql( select sum(NFA011-NFA012) AS AMOUNTBB,SUM(NFA015-NFA016) AS AMOUNTYB,sum(NFA017-NFA018) AS NUM,   NFA001,NFA004,NFA005,NFA006,NFA007,NFA008,NFA009,A.NBA015 as ANBA015,B.NBA001 as BNBA001,B.NBA015 as BNBA015,B.NBA012 as BNBA012,  B.NBA018 as BNBA018,B.NBA017 as BNBA017,B.NBA019 as BNBA019,B.NBA023 as BNBA023,B.NBA013 as BNBA013,A.NBA008 as ANBA008  FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  LEFT JOIN KJSNBA AS B ON A.NBA031=B.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' )sql";
 
@@ -42,7 +42,8 @@ inline constexpr const char* kHavingBalances = R"sql( HAVING SUM(NFA011-NFA012) 
 
 // Balance rows of the carry-forward accounts that hold a NULL amount, foreign amount or
 // quantity, which the balance query's sums would skip; the period range follows. The
-// parenthesised condition is the one of the SQLite ledger's index IX_KJSNFA_NULLS.
+// parenthesised condition is the one of the SQLite ledger's index IX_KJSNFA_NULLS, which
+// SQLite reads in the statement's declared form (data/SqliteForms.h).
 inline constexpr const char* kSelectNullBalances =
     R"sql( select NFA001,NFA002,NFA003,NFA011,NFA012,NFA015,NFA016,NFA017,NFA018 FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' and (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null or NFA018 is null) )sql";
 
@@ -71,7 +72,8 @@ inline constexpr const char* kInsertWorkLine =
     R"sql( insert into #TMPNDB  (NDB001, NDB002, NDB003, NDB004, NDB005, NDB006, NDB007, NDB008, NDB009, NDB010, NDB011,   NDB012, NDB013, NDB014, NDB015, NDB016, NDB017, NDB018, NDB019, NDB020, NDB021, NDB022, NDB027,NDB028)   values  (:NDB001, :NDB002, :NDB003, :NDB004, :NDB005, :NDB006, :NDB007, :NDB008, :NDB009, :NDB010, :NDB011,   :NDB012, :NDB013, :NDB014, :NDB015, :NDB016, :NDB017, :NDB018, :NDB019, :NDB020, :NDB021, :NDB022, :NDB027,:NDB028) )sql";
 
 // The voucher's working lines read back grouped: counter-lines with equal attributes
-// merge, debit lines first (type and number are bound).
+// merge, debit lines first (type and number are bound). SQLite runs one of its declared forms
+// (data/SqliteForms.h).
 inline constexpr const char* kSelectWorkLines =
     R"sql( select NDB005,NDB006,NDB007,NDB008,sum(NDB009) AS YB,sum(NDB010) AS BB,NDB011,NDB012,NDB013,NDB016,NDB027,NDB001,NDB002,NDB028,  NDB014=(case when NDB028='2' then 0 else NDB014 end),NDB015=(case when NDB028='2' then 0 else NDB015 end )  from #TMPNDB   where NDB001=:NDB001 and NDB002=:NDB002  group by NDB001,NDB002,NDB005,NDB006,NDB007,NDB008,NDB011,NDB012,NDB013,NDB016,NDB027,NDB028,NDB014,NDB015  order by NDB006 desc, NDB005 asc )sql";
 

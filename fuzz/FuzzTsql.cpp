@@ -1,7 +1,6 @@
 // The T-SQL compatibility layer on any text: it translates or refuses with a database error,
-// every placeholder has its entry, and what it gives SQLite is well-formed text again, also
-// when a grouped and ordered SELECT is planned to sort once; the same for the text narrowed to
-// a period range.
+// every placeholder has its entry, and what it gives SQLite is well-formed text again; the same
+// for the text narrowed to a period range.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,7 +8,6 @@
 
 #include "host/Errors.h"
 #include "host/Helpers.h"
-#include "sql/SqliteGroupedOrder.h"
 #include "sql/TsqlCompat.h"
 #include "sql/TsqlTokenizer.h"
 
@@ -24,12 +22,6 @@ std::optional<std::string> Ledger(const std::string& table, const std::string& c
   if (column.compare(0, 3, "NFA") == 0) return column < "NFA010" ? "varchar(10)" : "NUMERIC(14,4)";
   if (column.compare(0, 3, "NDB") == 0) return column == "NDB006" ? "INT" : "varCHAR(14)";
   return std::nullopt;
-}
-
-std::size_t Placeholders(const std::string& sql) {
-  std::size_t count = 0;
-  for (const sqldb::Token& token : sqldb::TokenizeTsql(sql)) count += token.isOp("?");
-  return count;
 }
 
 }  // namespace
@@ -48,19 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The backend binds each value to its placeholder's target.
     if (translation.parameterTargets.size() != translation.parameterCount) __builtin_trap();
     sqldb::TokenizeTsql(translation.sql);
-    if (target == SqlTarget::Sqlite) {
-      // Planned to sort once, by the columns or by one key of them: still one text, its
-      // placeholders where they were.
-      const sqldb::CollationLookup binary = [](const std::string& table,
-                                               const std::string& column) {
-        return Ledger(table, column) ? std::optional<std::string>("BINARY") : std::nullopt;
-      };
-      for (const sqldb::CollationLookup& collation : {sqldb::CollationLookup{}, binary}) {
-        if (auto planned = sqldb::PlanGroupedOrder(translation.sql, Ledger, collation)) {
-          if (Placeholders(*planned) != Placeholders(translation.sql)) __builtin_trap();
-        }
-      }
-    }
   } catch (const host::HostError&) {
     // Refused with a clear error: what the layer does with what it does not know.
   }

@@ -10,12 +10,11 @@
 #include "host/Errors.h"
 #include "host/LockWait.h"
 #include "sql/ColumnType.h"
+#include "sql/DeclaredForms.h"
 #include "sql/ExactSum.h"
 #include "sql/GroupKey.h"
 #include "sql/ServerTime.h"
 #include "sql/SqliteErrors.h"
-#include "sql/SqliteGroupedOrder.h"
-#include "sql/SqliteGroupedRange.h"
 #include "sql/SqliteOpen.h"
 #include "sql/TsqlTokenizer.h"
 #include "sql/WriteRules.h"
@@ -82,23 +81,10 @@ std::shared_ptr<const SqliteStatement> SqliteConnection::translate(const std::st
   };
   SqliteStatement statement;
   static_cast<Translation&>(statement) = TranslateTsql(tsql, lookup);
-  if (statement.kind == StatementKind::Select && options_.planGroupedRanges) {
-    // A grouped range that SQLite would sort row by row gets the form that an index serves.
-    TableFacts facts{lookup, [this](const std::string& table, const std::string& column) {
-                       return uniqueKey(table, column);
-                     }};
-    if (auto planned = PlanGroupedRange(statement.sql, facts)) statement.sql = *planned;
-  }
-  if (statement.kind == StatementKind::Select && options_.planGroupedOrders) {
-    // Grouped and then ordered by some of the grouping columns: one sort instead of two, of
-    // one key when the columns compare byte by byte in the UTF-8 that the key is made of.
-    CollationLookup collation;
-    if (options_.groupByOneKey && textsAreUtf8())
-      collation = [this](const std::string& table, const std::string& column) {
-        return collationOf(table, column);
-      };
-    if (auto planned = PlanGroupedOrder(statement.sql, lookup, collation)) statement.sql = *planned;
-  }
+  // The backend's own form of the statement, where the ledger meets its needs; the values,
+  // the columns they write and the result's items are still those of the statement.
+  if (auto form = ChooseForm(options_.forms, data::Backend::Sqlite, tsql, *this))
+    statement.sql = std::move(*form);
   for (const ColumnRef& target : statement.parameterTargets) {
     std::optional<ColumnTarget> resolved;
     if (!target.empty())
@@ -146,31 +132,6 @@ std::optional<std::string> SqliteConnection::declaredType(const std::string& tab
   return found->second;
 }
 
-bool SqliteConnection::uniqueKey(const std::string& table, const std::string& column) {
-  const std::string key = Upper(table);
-  auto found = uniqueKeys_.find(key);
-  if (found == uniqueKeys_.end()) {
-    // The unique indexes of one column, the primary key's among them.
-    std::set<std::string> columns;
-    const char* sql =
-        "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii"
-        " where il.\"unique\" = 1 and il.partial = 0 and"
-        " (select count(*) from pragma_index_info(il.name)) = 1";
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
-    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      auto name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      if (name) columns.insert(Upper(name));
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
-    found = uniqueKeys_.emplace(key, std::move(columns)).first;
-  }
-  return found->second.count(Upper(column)) > 0;
-}
-
 std::optional<std::string> SqliteConnection::collationOf(const std::string& table,
                                                          const std::string& column) {
   const bool temporary = !table.empty() && table[0] == '#';
@@ -180,6 +141,61 @@ std::optional<std::string> SqliteConnection::collationOf(const std::string& tabl
       collation == nullptr)
     return std::nullopt;
   return std::string(collation);
+}
+
+bool SqliteConnection::comparesBytewise(const std::string& table, const std::string& column) {
+  const auto collation = collationOf(table, column);
+  return collation && sqlite3_stricmp(collation->c_str(), "BINARY") == 0;
+}
+
+bool SqliteConnection::hasIndex(const data::FormIndex& index) {
+  // The index of the name on the table: whether it is a table's key, and how it was made.
+  const char* sql =
+      "select il.origin, il.\"unique\", il.partial, m.sql from pragma_index_list(?2) as il left "
+      "join main.sqlite_master as m on m.type = 'index' and m.name = il.name where il.name = ?1 "
+      "collate nocase";
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, sql);
+  sqlite3_bind_text(stmt, 1, index.name, -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 2, index.table, -1, SQLITE_STATIC);
+  rc = sqlite3_step(stmt);
+  const bool found = rc == SQLITE_ROW;
+  const auto text = [&stmt](int column) {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(value ? value : "");
+  };
+  const std::string origin = found ? text(0) : "";
+  const bool uniqueWhole =
+      found && sqlite3_column_int(stmt, 1) == 1 && sqlite3_column_int(stmt, 2) == 0;
+  const std::string made = found ? text(3) : "";
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSqliteError(db_, rc, sql);
+  if (!found) return false;
+  if (const auto key = PrimaryKeyColumn(index.definition)) {
+    // The key of that one column alone, comparing as stored.
+    if (origin != "pk" || !uniqueWhole) return false;
+    const char* columns = "select name, coll from pragma_index_xinfo(?1) where key = 1";
+    rc = sqlite3_prepare_v2(db_, columns, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) RaiseSqliteError(db_, rc, columns);
+    sqlite3_bind_text(stmt, 1, index.name, -1, SQLITE_STATIC);
+    int count = 0;
+    bool same = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      ++count;
+      same = same && sqlite3_stricmp(text(0).c_str(), key->c_str()) == 0 &&
+             sqlite3_stricmp(text(1).c_str(), "BINARY") == 0;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) RaiseSqliteError(db_, rc, columns);
+    return count == 1 && same;
+  }
+  // Another tool's index of the same name may hold other columns or rows.
+  try {
+    return SameTokens(made, index.definition);
+  } catch (const host::DbError&) {
+    return false;
+  }
 }
 
 bool SqliteConnection::textsAreUtf8() {
@@ -198,7 +214,6 @@ bool SqliteConnection::textsAreUtf8() {
 
 void SqliteConnection::schemaChanged() {
   tables_.clear();
-  uniqueKeys_.clear();
   translations_.clear();
   lastTranslation_ = nullptr;
 }

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "host/ParamRef.h"
 #include "host/Values.h"
 #include "sql/ColumnType.h"
+#include "sql/DeclaredForms.h"
 #include "sql/SqliteBindings.h"
 #include "sql/SqliteGateway.h"
 #include "sql/TsqlCompat.h"
@@ -41,7 +41,7 @@ struct PreparedStatement {
   bool lent = false;
 };
 
-class SqliteConnection {
+class SqliteConnection final : public LedgerFacts {
  public:
   SqliteConnection(const std::string& path, const SqliteOptions& options);
   ~SqliteConnection();
@@ -61,11 +61,11 @@ class SqliteConnection {
   // schema, another in the main one and then the temporary one.
   std::optional<std::string> declaredType(const std::string& table, const std::string& column);
 
-  // True when `column` alone is a unique key of `table` (main schema): its one-column primary
-  // key or a unique index on it alone.
-  bool uniqueKey(const std::string& table, const std::string& column);
-  // The collation of `column` in `table` ("BINARY"); nullopt when there is no such column.
-  std::optional<std::string> collationOf(const std::string& table, const std::string& column);
+  // What the ledger says for the needs of a declared form (sql/DeclaredForms.h). An index is
+  // one of the main schema; a column compares bytewise under BINARY.
+  bool hasIndex(const data::FormIndex& index) override;
+  bool comparesBytewise(const std::string& table, const std::string& column) override;
+  bool textsAreUtf8() override;
 
   // Forgets what depends on the schema, after a statement that changed it.
   void schemaChanged();
@@ -87,7 +87,8 @@ class SqliteConnection {
 
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
-  bool textsAreUtf8();
+  // The collation of `column` in `table` ("BINARY"); nullopt when there is no such column.
+  std::optional<std::string> collationOf(const std::string& table, const std::string& column);
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -102,9 +103,8 @@ class SqliteConnection {
   // gets a statement of its own, finalized when given back. Entries stay where they are.
   std::unordered_map<std::string, PreparedStatement> statements_;
   std::pair<const std::string, PreparedStatement>* lastStatement_ = nullptr;  // found last
-  std::map<std::string, Columns> tables_;                    // upper-case table -> its columns
-  std::map<std::string, std::set<std::string>> uniqueKeys_;  // upper-case table -> columns
-  std::optional<bool> utf8_;                                 // the database's texts are UTF-8
+  std::map<std::string, Columns> tables_;  // upper-case table -> its columns
+  std::optional<bool> utf8_;               // the database's texts are UTF-8
 };
 
 // Gives a statement back to its connection when it goes out of scope.

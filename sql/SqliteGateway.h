@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "data/Forms.h"
 #include "host/Export.h"
 #include "host/Gateway.h"
 
@@ -20,16 +22,10 @@ struct SqliteOptions {
   bool readOnly = false;
   // The registered SQLite file system (VFS) to open the file with; empty: the default one.
   std::string vfs;
-  // Give a grouped SELECT over a period-key range the form that an index answers in group
-  // order (SqliteGroupedRange.h); off, SQLite gets the translation as it stands. The results
-  // are the same either way.
-  bool planGroupedRanges = true;
-  // Give a grouped SELECT ordered by grouping columns the form that SQLite sorts once
-  // (SqliteGroupedOrder.h). The rows are the same either way, in an order the text allows.
-  bool planGroupedOrders = true;
-  // ... and with the grouping columns as one key where they compare byte by byte
-  // (sql/GroupKey.h); the same groups in the same order.
-  bool groupByOneKey = true;
+  // The declared forms that the connection may run instead of a statement's general
+  // translation (data/Forms.h), each where the ledger meets its needs; none: every statement
+  // runs as translated. The rows are the same either way.
+  std::span<const data::StatementForm> forms = data::DeclaredForms();
   // Report a wait for another connection's lock while it lasts (host/LockWait.h); off for a
   // connection that a thread other than the form's reads with.
   bool reportLockWaits = true;
@@ -61,7 +57,8 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   // the cache and does not count.
   std::size_t statementsPrepared() const;
 
-  // The text that SQLite runs for `sql`: translated, and planned when the options say so.
+  // The text that SQLite runs for `sql`: its declared form where the ledger meets its needs,
+  // else its translation.
   std::string sqliteText(const std::string& sql) const;
 
  private:

@@ -165,50 +165,6 @@ std::vector<Token> TokenizeTsql(const std::string& sql) {
   return tokens;
 }
 
-std::optional<SelectClauses> FindSelectClauses(const std::vector<Token>& tokens,
-                                               const std::set<std::string>& refusedWords) {
-  if (tokens.empty() || !tokens[0].isWord("SELECT")) return std::nullopt;
-  SelectClauses clauses;
-  int depth = 0;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.isOp("(")) ++depth;
-    if (t.isOp(")")) --depth;
-    if (depth < 0) return std::nullopt;
-    if (t.kind != TokenKind::Word) continue;
-    const std::string word = Upper(t.value);
-    if (refusedWords.count(word) || (word == "SELECT" && i > 0)) return std::nullopt;
-    if (depth != 0) continue;
-    const bool by = WordAt(tokens, i + 1, "BY");
-    auto first = [i](std::optional<std::size_t>& clause) {
-      if (!clause) clause = i;
-    };
-    if (word == "FROM") first(clauses.from);
-    if (word == "WHERE") first(clauses.where);
-    if (word == "GROUP" && by) first(clauses.group);
-    if (word == "HAVING") first(clauses.having);
-    if (word == "ORDER" && by) first(clauses.order);
-  }
-  return clauses;
-}
-
-std::vector<std::pair<std::size_t, std::size_t>> SplitTopLevelCommas(
-    const std::vector<Token>& tokens, std::size_t b, std::size_t e) {
-  std::vector<std::pair<std::size_t, std::size_t>> parts;
-  int depth = 0;
-  std::size_t start = b;
-  for (std::size_t i = b; i < e; ++i) {
-    if (tokens[i].isOp("(")) ++depth;
-    if (tokens[i].isOp(")")) --depth;
-    if (depth == 0 && tokens[i].isOp(",")) {
-      parts.emplace_back(start, i);
-      start = i + 1;
-    }
-  }
-  parts.emplace_back(start, e);
-  return parts;
-}
-
 std::string Upper(const std::string& text) {
   std::string out = text;
   for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

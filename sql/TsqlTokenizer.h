@@ -2,10 +2,7 @@
 // Splits a T-SQL text into tokens: names, literals, placeholders and operators. Comments and
 // whitespace are not tokens; each token remembers whether blank space came before it, so that
 // a translated text can be put together again with its spacing.
-#include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/Export.h"
@@ -51,23 +48,6 @@ inline bool NameAt(const std::vector<Token>& tokens, std::size_t i) {
   return i < tokens.size() &&
          (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::QuotedName);
 }
-
-// The token ranges of [b, e) between commas outside parentheses: a select list, a GROUP BY or
-// ORDER BY list, a function's arguments.
-VOLHOST_API std::vector<std::pair<std::size_t, std::size_t>> SplitTopLevelCommas(
-    const std::vector<Token>& tokens, std::size_t b, std::size_t e);
-
-// Where the top-level clauses of one SELECT begin: the first FROM, WHERE, GROUP (of GROUP BY),
-// HAVING and ORDER (of ORDER BY) outside parentheses.
-struct SelectClauses {
-  std::optional<std::size_t> from, where, group, having, order;
-};
-
-// The clauses of `tokens`; nullopt when they are not one SELECT: they do not begin with SELECT,
-// a parenthesis closes that was not opened, or another SELECT or a word of `refusedWords`
-// (upper case) comes anywhere.
-VOLHOST_API std::optional<SelectClauses> FindSelectClauses(
-    const std::vector<Token>& tokens, const std::set<std::string>& refusedWords);
 
 // The text with ASCII letters in upper case (keywords and names compare this way).
 VOLHOST_API std::string Upper(const std::string& text);

@@ -6,11 +6,15 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "data/Forms.h"
 #include "host/Gateway.h"
+#include "sql/DeclaredForms.h"
 #include "sql/SqliteGateway.h"
 #include "sql/SqliteLedger.h"
 
@@ -39,6 +43,17 @@ inline std::vector<std::string> RowTexts(host::Cursor& cursor) {
   return rows;
 }
 
+// The names, types and sizes of the fields, then every row left, in the order of the result.
+inline std::vector<std::string> FieldsAndRows(host::Cursor& cursor) {
+  std::string header;
+  for (const auto& f : cursor.fields())
+    header += f.name + ":" + std::to_string(static_cast<int>(f.type)) + ":" +
+              std::to_string(f.dataSize) + " ";
+  std::vector<std::string> out{header};
+  for (std::string& row : RowTexts(cursor)) out.push_back(std::move(row));
+  return out;
+}
+
 class LedgerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,6 +77,28 @@ class LedgerTest : public ::testing::Test {
     sqldb::SqliteOptions options;
     options.busyTimeoutMs = busyTimeoutMs;
     return sqldb::OpenSqliteGateway(path_, options);
+  }
+
+  // A connection that may run the declared forms `forms` only; none: every statement runs as
+  // written.
+  std::unique_ptr<host::Gateway> OpenWithForms(std::span<const data::StatementForm> forms) {
+    sqldb::SqliteOptions options;
+    options.forms = forms;
+    return sqldb::OpenSqliteGateway(path_, options);
+  }
+
+  // A connection that runs `form` and no other; it fails the test when the ledger does not
+  // meet the form's needs, and the comparison would be of the statement as written with itself.
+  // `prepare` makes what the statement reads on the connection (a temporary table).
+  std::unique_ptr<host::Gateway> OnlyForm(
+      const data::StatementForm& form,
+      const std::function<void(host::Gateway&)>& prepare = [](host::Gateway&) {}) {
+    auto gateway = OpenWithForms(std::span(&form, 1));
+    prepare(*gateway);
+    EXPECT_EQ(dynamic_cast<sqldb::SqliteGateway&>(*gateway).sqliteText(form.statement),
+              sqldb::NumberedFormText(form))
+        << form.name << " is not run on this ledger";
+    return gateway;
   }
 
   // The first column of the first row, NULL when there is no row.
