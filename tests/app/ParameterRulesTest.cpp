@@ -56,7 +56,9 @@ TEST(ParameterRules, EachKnownKeyTakesTheValuesItCanHoldOnly) {
   for (const Case& c : cases) {
     const std::string why = RefusedParameterValue(c.node, c.key, c.value);
     EXPECT_EQ(why.empty(), c.held) << c.node << ":" << c.key << "='" << c.value << "' " << why;
-    if (!c.held) EXPECT_EQ(why.rfind(std::to_string(c.node) + ":" + c.key + " ", 0), 0u) << why;
+    if (!c.held) {
+      EXPECT_EQ(why.rfind(std::to_string(c.node) + ":" + c.key + " ", 0), 0u) << why;
+    }
   }
   EXPECT_EQ(RefusedParameterValue(9, "OTHER", "anything"), "") << "no rule for an unknown key";
 }

@@ -74,14 +74,14 @@ TEST_F(OutputFile, TheLedgerAndItsJournalFilesAreRefusedByAnyName) {
     // The ledger as a relative name refuses the same.
     EXPECT_THROW(runtime::RefuseLedgerAsOutput(output, {relative}), host::HostError) << output;
   }
-  for (const std::string output :
+  for (const std::string& output :
        {dir + "/voucher.pdf", ledger + ".pdf", ledger + "-wal2", dir + "/sub/ledger.sqlite"})
     EXPECT_NO_THROW(runtime::RefuseLedgerAsOutput(output, {ledger})) << output;
 }
 
 TEST_F(OutputFile, TheLedgerReachedThroughALinkIsRefusedUnderItsOwnNames) {
   fs::create_symlink(ledger, dir + "/other-name.sqlite");
-  for (const std::string output : {ledger, ledger + "-wal", dir + "/other-name.sqlite-wal"})
+  for (const std::string& output : {ledger, ledger + "-wal", dir + "/other-name.sqlite-wal"})
     EXPECT_THROW(runtime::RefuseLedgerAsOutput(output, {dir + "/other-name.sqlite"}),
                  host::HostError)
         << output;
