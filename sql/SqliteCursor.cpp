@@ -24,7 +24,8 @@ SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection,
     : connection_(std::move(connection)),
       translation_(std::move(translation)),
       lease_(std::move(lease)),
-      statement_(std::move(statement)) {
+      statement_(std::move(statement)),
+      utf8_(connection_->textsAreUtf8()) {
   sqlite3_stmt* stmt = lease_->get();
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -74,7 +75,8 @@ void SqliteCursor::readRow() {
     // One call into the statement a column; the value's own accessors are cheaper.
     sqlite3_value* value = sqlite3_column_value(stmt, static_cast<int>(c));
     host::DbValue& out = row_[c];
-    switch (sqlite3_value_type(value)) {
+    const int type = sqlite3_value_type(value);
+    switch (type) {
       case SQLITE_NULL:
         out = std::monostate{};
         break;
@@ -89,7 +91,12 @@ void SqliteCursor::readRow() {
         out = sqlite3_value_double(value);
         break;
       default: {
-        auto text = reinterpret_cast<const char*>(sqlite3_value_blob(value));
+        // A text in UTF-8 whatever the ledger's encoding: SQLite converts one stored in UTF-16,
+        // and then gives its size in UTF-8. Stored in UTF-8, a text is taken as its bytes, which
+        // spares SQLite the copy that would end it with a zero.
+        auto text = type == SQLITE_TEXT && !utf8_
+                        ? reinterpret_cast<const char*>(sqlite3_value_text(value))
+                        : reinterpret_cast<const char*>(sqlite3_value_blob(value));
         const auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(value));
         // The text of the row before keeps its room for this one; one of the same length (a
         // code, a currency) is written over.

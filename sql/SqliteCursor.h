@@ -32,6 +32,7 @@ class SqliteCursor final : public host::Cursor {
   std::shared_ptr<const Translation> translation_;
   std::unique_ptr<StatementLease> lease_;
   std::string statement_;
+  bool utf8_;  // the ledger stores its texts in UTF-8
   std::vector<host::FieldInfo> fields_;
   std::vector<host::DbValue> row_;
   bool firstPending_ = false;  // stepped onto the first row, not yet handed out

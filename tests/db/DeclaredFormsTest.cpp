@@ -109,6 +109,8 @@ struct LedgerVariant {
   // The form that each statement runs, by name; nullptr: the statement as written.
   const char* balances = "balances by year";
   const char* nulls = "null balances";
+  const char* encoding = "UTF-8";
+  const char* workLines = "working lines by one key";
 };
 
 void MakeLedger(const std::string& path, const LedgerVariant& variant) {
@@ -121,7 +123,8 @@ void MakeLedger(const std::string& path, const LedgerVariant& variant) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   char* error = nullptr;
-  const std::string script = "BEGIN; " + schema + "; " + variant.after + "; COMMIT;";
+  const std::string script = std::string("PRAGMA encoding = '") + variant.encoding + "'; BEGIN; " +
+                             schema + "; " + variant.after + "; COMMIT;";
   const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
   EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
@@ -153,6 +156,10 @@ const LedgerVariant kVariants[] = {
      "NFA006 varchar(6) DEFAULT('') COLLATE NOCASE", "", nullptr},
     {"profit accounts compared without case", "NBA031 varchar(10)",
      "NBA031 varchar(10) COLLATE NOCASE", "", nullptr},
+    // SQLite compares texts stored in UTF-16 in that encoding: the key of the working lines,
+    // made of their UTF-8, would order them otherwise.
+    {"texts in UTF-16", "", "", "", "balances by year", "null balances", "UTF-16be",
+     "working lines by their columns"},
     // A key that compares without case cannot look a code up as stored.
     {"account codes keyed without case", "NBA001 varchar(10) NOT NULL PRIMARY KEY",
      "NBA001 varchar(10) NOT NULL COLLATE NOCASE PRIMARY KEY", "", nullptr, nullptr},
@@ -184,7 +191,7 @@ TEST_F(FormNeeds, AFormRunsOnlyWhereTheLedgerMeetsItsNeeds) {
     EXPECT_EQ(runs(balances), variant.balances ? variant.balances : "as written");
     EXPECT_EQ(runs(nulls), variant.nulls ? variant.nulls : "as written");
     gateway->execute(data::kCreateWorkTable);
-    EXPECT_EQ(runs(data::kSelectWorkLines), "working lines by one key");
+    EXPECT_EQ(runs(data::kSelectWorkLines), variant.workLines);
     // What the statements read runs, whichever text SQLite was given.
     for (const std::string& statement : {balances, nulls})
       EXPECT_FALSE(

@@ -9,6 +9,7 @@
 #include "DbFixture.h"
 #include "data/SqliteForms.h"
 #include "data/Statements.h"
+#include "support/LedgerCopy.h"
 
 namespace dbtest {
 namespace {
@@ -22,7 +23,7 @@ void WriteWorkLines(host::Gateway& db) {
     return (seed >> 8) % below;
   };
   const char* accounts[] = {"6001", "6401", "4103", "410302"};
-  const char* codes[] = {"NULL", "''", "'C1'", "'C2'", "'c1'"};
+  const char* codes[] = {"NULL", "''", "'C1'", "'C2'", "'c1'", "'é'", "'ā'"};
   db.begin();
   for (const char* number : {"20041200000001", "20041200000002"})
     for (int line = 1; line <= 300; ++line) {
@@ -32,7 +33,7 @@ void WriteWorkLines(host::Gateway& db) {
                  number + "', '" + std::to_string(line) + "', '" + accounts[next(4)] + "', " +
                  (next(2) ? "1" : "-1") + ", '" + (next(3) ? "RMB" : "USD") + "', " +
                  (next(2) ? "1" : "6.5") + ", " + std::to_string(next(1000)) + ".25, " +
-                 std::to_string(next(1000)) + ".5, " + codes[next(5)] + ", " + codes[next(5)] +
+                 std::to_string(next(1000)) + ".5, " + codes[next(7)] + ", " + codes[next(7)] +
                  ", " + codes[next(3)] + ", " + std::to_string(next(3)) + ", " +
                  std::to_string(next(2)) + ".5, " + codes[next(3)] + ", " + codes[next(2)] + ", '" +
                  (next(2) ? "1" : "2") + "')");
@@ -42,19 +43,35 @@ void WriteWorkLines(host::Gateway& db) {
 
 class WorkLinesForms : public LedgerTest {};
 
+struct Ledger {
+  const char* encoding;
+  std::vector<const data::StatementForm*> forms;  // those whose needs it meets
+};
+
 TEST_F(WorkLinesForms, SameRowsInTheSameOrderAsTheStatementAsWritten) {
-  auto plain = OpenWithForms({});
-  WriteWorkLines(*plain);
-  for (const data::StatementForm* form :
-       {&data::kSqliteWorkLinesByKey, &data::kSqliteWorkLinesByColumns}) {
-    SCOPED_TRACE(form->name);
-    auto gateway = OnlyForm(*form, WriteWorkLines);
-    for (const char* number : {"20041200000001", "20041200000002", "20041200000003"}) {
-      const host::ParamRow voucher{std::string("01"), std::string(number)};
-      const auto rows = FieldsAndRows(*gateway->query(data::kSelectWorkLines, voucher));
-      EXPECT_EQ(rows, FieldsAndRows(*plain->query(data::kSelectWorkLines, voucher)));
-      if (number[13] != '3') {
-        EXPECT_GT(rows.size(), 100u) << "lines of the voucher merge, but not all of them";
+  const Ledger ledgers[] = {
+      {"UTF-8", {&data::kSqliteWorkLinesByKey, &data::kSqliteWorkLinesByColumns}},
+      {"UTF-16le", {&data::kSqliteWorkLinesByColumns}}};
+  const std::string made = path_;
+  for (const Ledger& ledger : ledgers) {
+    SCOPED_TRACE(ledger.encoding);
+    if (std::string(ledger.encoding) != "UTF-8") {
+      db_.reset();
+      path_ = dir_string() + "/" + ledger.encoding + ".sqlite";
+      testsupport::CopyLedgerInEncoding(made, path_, ledger.encoding);
+    }
+    auto plain = OpenWithForms({});
+    WriteWorkLines(*plain);
+    for (const data::StatementForm* form : ledger.forms) {
+      SCOPED_TRACE(form->name);
+      auto gateway = OnlyForm(*form, WriteWorkLines);
+      for (const char* number : {"20041200000001", "20041200000002", "20041200000003"}) {
+        const host::ParamRow voucher{std::string("01"), std::string(number)};
+        const auto rows = FieldsAndRows(*gateway->query(data::kSelectWorkLines, voucher));
+        EXPECT_EQ(rows, FieldsAndRows(*plain->query(data::kSelectWorkLines, voucher)));
+        if (number[13] != '3') {
+          EXPECT_GT(rows.size(), 100u) << "lines of the voucher merge, but not all of them";
+        }
       }
     }
   }
