@@ -3,8 +3,10 @@
 // year's rows (the floor), the balance query through the SQLite gateway (b), a whole unattended
 // generation through volhost as a process (a) with its peak memory, and the same vouchers
 // written by set-based SQL (c), and the posting of the vouchers of (a) by `volhost post
-// --period` as a process (p). Ledgers of one size are run (a) in turn, so that the runs with
-// more balance rows compare with the smallest measured side by side.
+// --period` as a process (p). Every ledger may come in two shapes (many groups of a few rows,
+// few groups of many rows) and also as a copy with ANALYZE statistics. The ledgers of one shape
+// and size take turns, so that the runs with more balance rows, more years held or statistics
+// compare with the others measured side by side.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -15,11 +17,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
 
 #include "ChildProcess.h"
 #include "LedgerGenerator.h"
 #include "SetBasedVoucher.h"
 #include "SqliteHandle.h"
+#include "data/Forms.h"
 #include "data/Names.h"
 #include "data/Statements.h"
 #include "host/Helpers.h"
@@ -33,6 +37,8 @@ struct Settings {
   std::vector<std::int64_t> rows = {10000};
   std::vector<int> years = {1};
   std::vector<int> balanceRows = {499};
+  std::vector<std::string> shapes = {"many"};  // "many" groups of a few rows, "few" of many
+  bool analyzed = false;                       // also every ledger with ANALYZE statistics
   int repeat = 3;
   std::string work = "bench-work";
   std::string binDir;  // volhost, its plug-in and the exact-sum module
@@ -47,13 +53,22 @@ constexpr double kMostRunRatio = 3.0;
 constexpr double kMostPeakGrowthMiB = 64.0;
 // What posting the vouchers of a run may take against the run that made them.
 constexpr double kMostPostRatio = 1.0;
+// What a ledger holding more years may cost against one holding only the closed year, and a
+// whole run of one voucher against the balance query it reads.
+constexpr double kMostYearsRatio = 1.2;
+constexpr double kMostRunOverQuery = 1.10;
 
 struct Figures {
+  std::string shape;
+  bool analyzed = false;
+  bool samePlan = true;  // analyzed: the forms run by the plans of the ledger without statistics
   std::int64_t rows = 0;
   int years = 0;
   int balanceRows = 0;   // as the balance query found them
   int vouchers = 0;      // that one run posts
-  double floor = 0;      // plain scan of the closed year
+  double floor = 0;      // plain scan of the closed year, the faster of the two below
+  double tableScan = 0;  // by the table
+  double indexScan = 0;  // by the year of the balance index
   double asWritten = 0;  // (b) with the query handed to SQLite as translated
   double query = 0;      // (b)
   double run = 0;        // (a)
@@ -97,22 +112,38 @@ int RunBalanceQuery(const std::string& ledger, bool planned, const host::SqlStat
 }
 
 // The closed year's rows read once with nothing but a count and a sum: by the table, and by the
-// year of the index that the balance query walks. The faster of the two.
-double PlainScan(const std::string& ledger, const std::string& first, const std::string& last) {
+// year of the index that the balance query walks.
+std::pair<double, double> PlainScans(const std::string& ledger, const std::string& first,
+                                     const std::string& last) {
   bench::Sqlite db(ledger, SQLITE_OPEN_READONLY);
-  double best = 1e9;
+  std::vector<double> seconds;
   for (const char* sql : {"select count(*), sum(NFA011-NFA012) from KJSNFA NOT INDEXED"
                           " where (NFA002||NFA003) between ?1 and ?2",
                           "select count(*), sum(NFA011-NFA012) from KJSNFA"
-                          " where (NFA002||NFA003) between ?1 and ?2"
-                          " and substr(NFA002||NFA003,1,4) = substr(?1,1,4)"}) {
+                          " INDEXED BY IX_KJSNFA_YEARGROUPS where (NFA002||NFA003) between ?1"
+                          " and ?2 and substr(NFA002||NFA003,1,4) = substr(?1,1,4)"}) {
     bench::Statement scan(db, sql);
     scan.Text(1, first).Text(2, last);
-    best = std::min(best, Seconds([&] {
-                      if (sqlite3_step(scan.get()) != SQLITE_ROW) db.Fail(sql);
-                    }));
+    seconds.push_back(Seconds([&] {
+      if (sqlite3_step(scan.get()) != SQLITE_ROW) db.Fail(sql);
+    }));
   }
-  return best;
+  return {seconds[0], seconds[1]};
+}
+
+// The query plans of the statements that have a declared form, as the ledger's connection
+// makes them.
+std::vector<std::string> FormPlans(const std::string& ledger) {
+  auto gateway = sqldb::OpenSqliteGateway(ledger);
+  auto& sqlite = dynamic_cast<sqldb::SqliteGateway&>(*gateway);
+  gateway->execute(data::kCreateWorkTable);
+  std::vector<std::string> plans;
+  std::set<std::string> seen;
+  for (const data::StatementForm& form : data::DeclaredForms()) {
+    if (!seen.insert(form.statement).second) continue;
+    for (const std::string& step : sqlite.queryPlan(form.statement)) plans.push_back(step);
+  }
+  return plans;
 }
 
 bool SameVoucher(const std::string& ledger, const std::string& type, const std::string& a,
@@ -137,6 +168,7 @@ bool SameVoucher(const std::string& ledger, const std::string& type, const std::
 struct Ledger {
   std::string path;
   bench::LedgerShape shape;
+  bool analyzed = false;
   std::string first, last, date;
   host::SqlStatement select;
   std::string before;  // the highest voucher number before the runs, which leave none behind
@@ -144,16 +176,31 @@ struct Ledger {
 
 constexpr const char* kVoucherType = "01";
 
-Ledger MakeLedger(const Settings& settings, std::int64_t rows, int years, int balanceRows) {
+Ledger MakeLedger(const Settings& settings, const std::string& shape, std::int64_t rows, int years,
+                  int balanceRows, bool analyzed) {
   Ledger l;
   l.shape.rowsPerYear = rows;
   l.shape.years = years;
   l.shape.balanceRows = balanceRows;
-  l.path =
-      (fs::path(settings.work) / ("ledger-" + std::to_string(rows) + "x" + std::to_string(years) +
-                                  "-" + std::to_string(balanceRows) + "b.sqlite"))
-          .string();
-  if (!settings.reuse || !fs::exists(l.path)) {
+  l.shape.fewGroups = shape == "few";
+  l.analyzed = analyzed;
+  const std::string name = "ledger-" + shape + "-" + std::to_string(rows) + "x" +
+                           std::to_string(years) + "-" + std::to_string(balanceRows) + "b";
+  l.path = (fs::path(settings.work) / (name + ".sqlite")).string();
+  if (analyzed) {
+    // A copy of the ledger without statistics, analyzed as a tool that runs ANALYZE or PRAGMA
+    // optimize leaves it.
+    const std::string plain = l.path;
+    l.path = (fs::path(settings.work) / (name + "-analyzed.sqlite")).string();
+    if (!settings.reuse || !fs::exists(l.path)) {
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(l.path + suffix);
+        if (fs::exists(plain + suffix)) fs::copy_file(plain + suffix, l.path + suffix);
+      }
+      bench::Sqlite(l.path).Exec("ANALYZE");
+      std::cout << "# " << l.path << ": analyzed" << std::endl;
+    }
+  } else if (!settings.reuse || !fs::exists(l.path)) {
     const auto summary = bench::GenerateLedger(l.path, l.shape, true);
     std::cout << "# " << l.path << ": " << summary.rows << " rows, " << summary.closedYearRows
               << " in " << l.shape.closedYear << ", " << summary.groups << " account groups"
@@ -168,13 +215,19 @@ Ledger MakeLedger(const Settings& settings, std::int64_t rows, int years, int ba
   return l;
 }
 
-// The floor and the query as written.
+// The floors and the query as written.
 void MeasureScans(const Settings& settings, const Ledger& l, Figures& f) {
   // Once over everything, so that every figure below finds the file in the system's cache.
-  PlainScan(l.path, l.first, l.last);
-  std::vector<double> floors, written;
-  for (int r = 0; r < settings.repeat; ++r) floors.push_back(PlainScan(l.path, l.first, l.last));
-  f.floor = Best(floors);
+  PlainScans(l.path, l.first, l.last);
+  std::vector<double> tables, indexes, written;
+  for (int r = 0; r < settings.repeat; ++r) {
+    const auto [table, index] = PlainScans(l.path, l.first, l.last);
+    tables.push_back(table);
+    indexes.push_back(index);
+  }
+  f.tableScan = Best(tables);
+  f.indexScan = Best(indexes);
+  f.floor = std::min(f.tableScan, f.indexScan);
   if (settings.asWritten) {
     double seconds = 0;
     for (int r = 0; r < std::min(settings.repeat, 3); ++r) {
@@ -269,20 +322,32 @@ void MeasureSetBased(const Settings& settings, const Ledger& l, Figures& f) {
   if (!same) std::exit(1);
 }
 
-// The ledgers of one size, one per number of balance rows. The balance query (b) and the whole
-// runs (a) take turns, ledger by ledger, so that a machine busy for a while slows all of them
-// alike: their ratios hold in one run.
-std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, int years) {
+// The ledgers of one shape and size: one per number of balance rows, those holding more years
+// with the fewest balance rows (what they are compared with), and each of them analyzed too
+// when asked. The balance query (b), the whole runs (a) and the postings (p) take turns, ledger
+// by ledger, so that a machine busy for a while slows all of them alike: their ratios hold in
+// one run.
+std::vector<Figures> MeasureSize(const Settings& settings, const std::string& shape,
+                                 std::int64_t rows) {
   std::vector<Ledger> ledgers;
   std::vector<Figures> figures;
-  for (int balanceRows : settings.balanceRows) {
-    ledgers.push_back(MakeLedger(settings, rows, years, balanceRows));
-    Figures f;
-    f.rows = rows;
-    f.years = years;
-    MeasureScans(settings, ledgers.back(), f);
-    figures.push_back(f);
-  }
+  const int fewest = *std::min_element(settings.balanceRows.begin(), settings.balanceRows.end());
+  for (int years : settings.years)
+    for (int balanceRows : settings.balanceRows)
+      for (bool analyzed : {false, true}) {
+        if ((years > 1 && balanceRows != fewest) || (analyzed && !settings.analyzed)) continue;
+        ledgers.push_back(MakeLedger(settings, shape, rows, years, balanceRows, analyzed));
+        Figures f;
+        f.shape = shape;
+        f.analyzed = analyzed;
+        f.rows = rows;
+        f.years = years;
+        MeasureScans(settings, ledgers.back(), f);
+        if (analyzed)
+          f.samePlan =
+              FormPlans(ledgers.back().path) == FormPlans(ledgers[ledgers.size() - 2].path);
+        figures.push_back(f);
+      }
   std::vector<std::vector<double>> queries(ledgers.size()), runs(ledgers.size()),
       posts(ledgers.size());
   for (int r = 0; r < settings.repeat; ++r) {
@@ -308,38 +373,80 @@ std::vector<Figures> MeasureSize(const Settings& settings, std::int64_t rows, in
 }
 
 void Print(const std::vector<Figures>& all) {
-  std::printf("%10s %5s %8s %8s %9s %10s %9s %9s %9s %9s %8s %8s %10s %9s %8s %10s\n", "rows/year",
-              "years", "balances", "vouchers", "floor s", "written s", "(b) s", "(b)/floor",
-              "(a) s", "(c) s", "(a)/(b)", "(a)/(c)", "(a) MiB", "(p) s", "(p)/(a)", "(p) MiB");
+  std::printf(
+      "%5s %5s %10s %5s %8s %8s %9s %9s %10s %9s %9s %9s %9s %8s %9s %8s %10s %9s %8s %10s\n",
+      "shape", "stats", "rows/year", "years", "balances", "vouchers", "table s", "index s",
+      "written s", "(b) s", "(b)/floor", "(a) s", "(a)/table", "(a)/(b)", "(c) s", "(a)/(c)",
+      "(a) MiB", "(p) s", "(p)/(a)", "(p) MiB");
   for (const Figures& f : all)
     std::printf(
-        "%10lld %5d %8d %8d %9.3f %10.3f %9.3f %9.2f %9.3f %9.3f %8.2f %8.2f %10.1f %9.3f %8.2f "
-        "%10.1f\n",
-        static_cast<long long>(f.rows), f.years, f.balanceRows, f.vouchers, f.floor, f.asWritten,
-        f.query, f.query / f.floor, f.run, f.setBased, f.run / f.query, f.run / f.setBased,
-        static_cast<double>(f.runPeakKiB) / 1024.0, f.post, f.post / f.run,
+        "%5s %5s %10lld %5d %8d %8d %9.3f %9.3f %10.3f %9.3f %9.2f %9.3f %9.2f %8.2f %9.3f %8.2f "
+        "%10.1f %9.3f %8.2f %10.1f\n",
+        f.shape.c_str(), f.analyzed ? "yes" : "no", static_cast<long long>(f.rows), f.years,
+        f.balanceRows, f.vouchers, f.tableScan, f.indexScan, f.asWritten, f.query,
+        f.query / f.floor, f.run, f.run / f.tableScan, f.run / f.query, f.setBased,
+        f.run / f.setBased, static_cast<double>(f.runPeakKiB) / 1024.0, f.post, f.post / f.run,
         static_cast<double>(f.postPeakKiB) / 1024.0);
 }
 
-// The whole runs with more balance rows against the one with the fewest on a ledger of the
-// same size, measured in turn: the time ratio and the growth of the peak memory.
-void PrintAgainstFewest(const std::vector<Figures>& size) {
-  const auto fewest = std::min_element(size.begin(), size.end(), [](const auto& a, const auto& b) {
-    return a.balanceRows < b.balanceRows;
-  });
+const char* Verdict(double ratio, double most) { return ratio <= most ? "met" : "over"; }
+
+std::string Of(const Figures& f) {
+  return std::string(f.shape) + " groups" + (f.analyzed ? ", analyzed" : "") + ", " +
+         std::to_string(f.rows) + " rows a year";
+}
+
+// A ledger holding more years against the one of the closed year alone, and every whole run of
+// one voucher against the balance query it reads; the plans of an analyzed ledger.
+void PrintYearsAndQuery(const std::vector<Figures>& size) {
   for (const Figures& f : size) {
-    if (&f == &*fewest) continue;
+    if (f.years > 1) {
+      for (const Figures& one : size) {
+        if (one.years != 1 || one.balanceRows != f.balanceRows || one.analyzed != f.analyzed)
+          continue;
+        std::printf(
+            "%d years held against 1, %d balance rows, %s: (a) %.3f s against %.3f s = %.2f x, "
+            "(b) %.3f s against %.3f s = %.2f x (at most %.1f: %s)\n",
+            f.years, f.balanceRows, Of(f).c_str(), f.run, one.run, f.run / one.run, f.query,
+            one.query, f.query / one.query, kMostYearsRatio,
+            Verdict(std::max(f.run / one.run, f.query / one.query), kMostYearsRatio));
+      }
+    }
+    if (f.balanceRows <= data::kMaxBalanceRows)
+      std::printf(
+          "whole run against the balance query, %d balance rows, %d years, %s: (a) %.3f s "
+          "against (b) %.3f s = %.2f x (at most %.2f: %s); against the plain scan by the table "
+          "%.3f s: %.2f x\n",
+          f.balanceRows, f.years, Of(f).c_str(), f.run, f.query, f.run / f.query, kMostRunOverQuery,
+          Verdict(f.run / f.query, kMostRunOverQuery), f.tableScan, f.run / f.tableScan);
+    if (f.analyzed)
+      std::printf(
+          "plans of the declared forms, %d balance rows, %d years, %s: %s\n", f.balanceRows,
+          f.years, Of(f).c_str(),
+          f.samePlan ? "those of the ledger without statistics" : "other than without statistics");
+  }
+}
+
+// The whole runs with more balance rows against the one with the fewest on a ledger of the
+// same shape, size, years and statistics, measured in turn: the time ratio and the growth of
+// the peak memory.
+void PrintAgainstFewest(const std::vector<Figures>& size) {
+  for (const Figures& f : size) {
+    const Figures* fewest = nullptr;
+    for (const Figures& other : size)
+      if (other.years == f.years && other.analyzed == f.analyzed &&
+          (!fewest || other.balanceRows < fewest->balanceRows))
+        fewest = &other;
+    if (fewest == &f) continue;
     const double ratio = f.run / fewest->run;
     const double growth = static_cast<double>(f.runPeakKiB - fewest->runPeakKiB) / 1024.0;
     std::printf(
-        "%d balance rows (%d vouchers) against %d, %lld rows a year: (a) %.3f s against %.3f s "
-        "= %.2f x (at most %.0f: %s), peak %.1f MiB against %.1f MiB = %+.1f MiB (at most %.0f: "
-        "%s)\n",
-        f.balanceRows, f.vouchers, fewest->balanceRows, static_cast<long long>(f.rows), f.run,
-        fewest->run, ratio, kMostRunRatio, ratio <= kMostRunRatio ? "met" : "over",
-        static_cast<double>(f.runPeakKiB) / 1024.0,
+        "%d balance rows (%d vouchers) against %d, %s: (a) %.3f s against %.3f s = %.2f x (at "
+        "most %.0f: %s), peak %.1f MiB against %.1f MiB = %+.1f MiB (at most %.0f: %s)\n",
+        f.balanceRows, f.vouchers, fewest->balanceRows, Of(f).c_str(), f.run, fewest->run, ratio,
+        kMostRunRatio, Verdict(ratio, kMostRunRatio), static_cast<double>(f.runPeakKiB) / 1024.0,
         static_cast<double>(fewest->runPeakKiB) / 1024.0, growth, kMostPeakGrowthMiB,
-        growth <= kMostPeakGrowthMiB ? "met" : "over");
+        Verdict(growth, kMostPeakGrowthMiB));
   }
 }
 
@@ -348,21 +455,22 @@ void PrintPostAgainstRun(const std::vector<Figures>& all) {
   for (const Figures& f : all) {
     const double ratio = f.post / f.run;
     std::printf(
-        "post --period of the %d vouchers of %d balance rows, %lld rows a year: (p) %.3f s "
+        "post --period of the %d vouchers of %d balance rows, %d years, %s: (p) %.3f s "
         "against (a) %.3f s = %.2f x (at most %.0f: %s)\n",
-        f.vouchers, f.balanceRows, static_cast<long long>(f.rows), f.post, f.run, ratio,
-        kMostPostRatio, ratio <= kMostPostRatio ? "met" : "over");
+        f.vouchers, f.balanceRows, f.years, Of(f).c_str(), f.post, f.run, ratio, kMostPostRatio,
+        Verdict(ratio, kMostPostRatio));
   }
 }
 
 void WriteCsv(const std::string& path, const std::vector<Figures>& all) {
   std::ofstream out(path);
   out << "rows,years,balance_rows,vouchers,floor_s,as_written_s,query_s,run_s,set_based_s,"
-         "run_peak_kib,post_s,post_peak_kib\n";
+         "run_peak_kib,post_s,post_peak_kib,shape,analyzed,table_scan_s,index_scan_s,same_plan\n";
   for (const Figures& f : all)
     out << f.rows << "," << f.years << "," << f.balanceRows << "," << f.vouchers << "," << f.floor
         << "," << f.asWritten << "," << f.query << "," << f.run << "," << f.setBased << ","
-        << f.runPeakKiB << "," << f.post << "," << f.postPeakKiB << "\n";
+        << f.runPeakKiB << "," << f.post << "," << f.postPeakKiB << "," << f.shape << ","
+        << f.analyzed << "," << f.tableScan << "," << f.indexScan << "," << f.samePlan << "\n";
 }
 
 // A whole unattended run on the demo company: start-up, a small voucher, close.
@@ -403,6 +511,13 @@ int main(int argc, char** argv) {
   app.add_option("--balance-rows", settings.balanceRows,
                  "Balances to carry forward, one ledger per value (499 fill one voucher)")
       ->capture_default_str();
+  app.add_option("--shape", settings.shapes,
+                 "Ledger shapes, one ledger per value: many (groups of a few rows, most cleared "
+                 "within the year) or few (every row in a group with a balance, many rows each)")
+      ->check(CLI::IsMember({"many", "few"}))
+      ->capture_default_str();
+  app.add_flag("--analyzed", settings.analyzed,
+               "Also measure every ledger as a copy with ANALYZE statistics");
   app.add_option("--repeat", settings.repeat, "Runs of each measurement (the best counts)")
       ->capture_default_str();
   app.add_option("--work", settings.work, "Folder for the ledgers")->capture_default_str();
@@ -418,18 +533,20 @@ int main(int argc, char** argv) {
     fs::create_directories(settings.work);
     std::vector<Figures> all;
     std::vector<std::vector<Figures>> sizes;
-    for (int years : settings.years)
+    for (const std::string& shape : settings.shapes)
       for (std::int64_t rows : settings.rows) {
-        sizes.push_back(MeasureSize(settings, rows, years));
+        sizes.push_back(MeasureSize(settings, shape, rows));
         all.insert(all.end(), sizes.back().begin(), sizes.back().end());
       }
     Print(all);
     std::printf(
-        "floor: count and sum of the closed year's rows; written: (b) as translated, without "
-        "its declared form; (b): the balance query through the gateway; (a): volhost run, "
-        "the whole process; (c): the same vouchers by set-based SQL; (p): volhost post --period "
-        "of the vouchers of (a), the whole process\n");
+        "table, index: count and sum of the closed year's rows by the table and by the year of "
+        "the balance index (the floor is the faster); written: (b) as translated, without its "
+        "declared form; (b): the balance query through the gateway; (a): volhost run, the whole "
+        "process; (c): the same vouchers by set-based SQL; (p): volhost post --period of the "
+        "vouchers of (a), the whole process\n");
     for (const auto& size : sizes) PrintAgainstFewest(size);
+    for (const auto& size : sizes) PrintYearsAndQuery(size);
     PrintPostAgainstRun(all);
     DemoRun(settings);
     if (!settings.csv.empty()) WriteCsv(settings.csv, all);

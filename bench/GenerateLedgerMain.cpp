@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   app.add_option("--balance-rows", shape.balanceRows,
                  "Account groups with a local balance in the closed year (a voucher takes 499)")
       ->capture_default_str();
+  app.add_flag("--few-groups", shape.fewGroups,
+               "Every row of a year in one of the --balance-rows groups, many rows each");
   app.add_option("--seed", shape.seed, "Seed of the data")->capture_default_str();
   app.add_flag("--force", force, "Replace an existing file");
   CLI11_PARSE(app, argc, argv);

@@ -387,6 +387,18 @@ class Generator {
     return static_cast<std::int64_t>(list.size());
   }
 
+  // A group of `rows` rows spread over the periods of the year, several in each, whose local
+  // balance over the year is not zero.
+  void ManyRowsGroup(const Group& g, const std::string& year, std::int64_t rows) {
+    std::int64_t net = 0;
+    for (std::int64_t r = 0; r < rows; ++r) {
+      Entry e = Movement(g);
+      net += e.debit - e.credit;
+      if (r + 1 == rows && net == 0) (g.account->direction == 1 ? e.debit : e.credit) += 1;
+      Write(g, year, static_cast<int>(1 + r * 12 / rows), e);
+    }
+  }
+
   void Year(int yearNumber) {
     // Each year draws from a sequence of its own: the closed year is the same whatever the
     // years before it.
@@ -402,6 +414,17 @@ class Generator {
     // all of them.
     const std::int64_t balances = std::min<std::int64_t>(shape_.balanceRows, budget);
     std::int64_t groups = 0;
+    if (shape_.fewGroups) {
+      for (std::int64_t i = 0; i < balances; ++i, ++groups) {
+        const std::int64_t rows = budget / balances + (i < budget % balances ? 1 : 0);
+        ManyRowsGroup(NewGroup(balanceSheet_, carriedEnd_), year, rows);
+      }
+      if (closed) {
+        summary_.closedYearRows = summary_.rows - before;
+        summary_.groups = groups;
+      }
+      return;
+    }
     for (std::int64_t i = 0; i < balances; ++i, ++groups) {
       const std::int64_t room = budget - (summary_.rows - before) - (balances - i - 1);
       const int months = static_cast<int>(std::min<std::int64_t>(1 + Below(12), room));
@@ -451,6 +474,8 @@ std::string TransferDate(const LedgerShape& shape) {
 LedgerSummary GenerateLedger(const std::string& path, const LedgerShape& shape, bool force) {
   if (shape.rowsPerYear < 1 || shape.years < 1 || shape.balanceRows < 0)
     throw std::runtime_error("a ledger needs at least one row and one year");
+  if (shape.fewGroups && shape.balanceRows < 1)
+    throw std::runtime_error("a ledger of few groups needs at least one balance row");
   sqldb::CreateSqliteLedger(path, force);
   Sqlite db(path);
   // A bulk load: no journal to speak of, the balance indexes built once at the end.

@@ -13,6 +13,10 @@ struct LedgerShape {
   int years = 1;                     // the closed year and the years before it
   int closedYear = 2004;             // carried forward on its 31 December
   int balanceRows = 499;             // groups with a local balance in the closed year
+  // Few groups of many rows each: every row of a year in one of `balanceRows` groups of
+  // carried-forward accounts, several in a period, all of them with a balance. Otherwise many
+  // groups of a few rows each, most of them cleared within the year.
+  bool fewGroups = false;
   std::uint64_t seed = 20041231;
 };
 

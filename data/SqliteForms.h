@@ -44,7 +44,7 @@ inline constexpr const FormIndex* kSqliteNullIndexes[] = {&kSqliteNulls, &kSqlit
 // whole query. When both ends of the range begin with the same year (four characters, the
 // length of NFA002), so does every key between them, and the subquery walks that one year of
 // IX_KJSNFA_YEARGROUPS in group order, the carried-forward accounts only. Any other range runs
-// the second part, which walks the whole index and sorts; the test on the bound values alone
+// the second part, which reads the whole table and sorts; the test on the bound values alone
 // lets exactly one part read rows. The rows and their order are those of the query as written,
 // given what the form needs: each KJSNFA row finds at most one account (the chart's key, and
 // codes compared as stored) and each account at most one profit account, so that the joins may
@@ -93,7 +93,7 @@ FROM (
   SELECT NFA001, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009,
     vsum_diff(NFA011,NFA012) AS "#agg1", vsum_diff(NFA015,NFA016) AS "#agg2",
     vsum_diff(NFA017,NFA018) AS "#agg3"
-  FROM KJSNFA INDEXED BY IX_KJSNFA_YEARGROUPS
+  FROM KJSNFA NOT INDEXED
   WHERE (NFA002||NFA003) between :KEYFIRST and :KEYLAST
     AND NOT (substr(:KEYFIRST,1,4) = substr(:KEYLAST,1,4))
     AND +NFA001 IN (SELECT NBA001 FROM KJSNBA NOT INDEXED

@@ -3,7 +3,7 @@
 the KJSNFA rows of the closed year, both axes logarithmic, one line per measurement of the
 ledgers with 499 balance rows (one voucher), and the whole run (a) and the balance query (b)
 on the ledgers with more, which make several vouchers (each point names its balance rows).
-Only the ledgers that hold one year are drawn. Needs nothing beyond Python 3.
+Only the ledgers that hold one year, of many groups and without statistics, are drawn. Needs nothing beyond Python 3.
 
     python3 docs/performance-plot.py bench.csv docs/performance.svg
 """
@@ -31,7 +31,11 @@ LEFT, RIGHT, TOP, BOTTOM = 70, 250, 30, 60
 
 def main(source, target):
     with open(source, newline="") as f:
-        every = [r for r in csv.DictReader(f) if r["years"] == "1"]
+        every = [
+            r
+            for r in csv.DictReader(f)
+            if r["years"] == "1" and r.get("shape", "many") == "many" and r.get("analyzed", "0") == "0"
+        ]
     every.sort(key=lambda r: int(r["rows"]))
     rows = [r for r in every if int(r["balance_rows"]) <= ONE_VOUCHER]
     many = [r for r in every if int(r["balance_rows"]) > ONE_VOUCHER]

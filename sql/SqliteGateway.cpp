@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 #include "host/Errors.h"
 #include "sql/SqliteConnection.h"
 #include "sql/SqliteCursor.h"
@@ -131,6 +133,25 @@ std::size_t SqliteGateway::statementsPrepared() const { return connection_->stat
 
 std::string SqliteGateway::sqliteText(const std::string& sql) const {
   return connection_->translate(sql)->sql;
+}
+
+std::vector<std::string> SqliteGateway::queryPlan(const std::string& sql) const {
+  const std::string explain = "EXPLAIN QUERY PLAN " + connection_->translate(sql)->sql;
+  StatementLease lease(connection_, explain, sql);
+  std::map<int, int> depth;  // of each step by its id
+  std::vector<std::string> plan;
+  int rc;
+  while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
+    const int id = sqlite3_column_int(lease.get(), 0);
+    const int parent = sqlite3_column_int(lease.get(), 1);
+    const auto found = depth.find(parent);
+    const int level = found == depth.end() ? 0 : found->second + 1;
+    depth[id] = level;
+    const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(lease.get(), 3));
+    plan.push_back(std::string(2 * static_cast<std::size_t>(level), ' ') + (detail ? detail : ""));
+  }
+  if (rc != SQLITE_DONE) RaiseSqliteError(connection_->handle(), rc, sql);
+  return plan;
 }
 
 std::unique_ptr<host::Gateway> OpenSqliteGateway(const std::string& path,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/Forms.h"
 #include "host/Export.h"
@@ -60,6 +61,10 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   // The text that SQLite runs for `sql`: its declared form where the ledger meets its needs,
   // else its translation.
   std::string sqliteText(const std::string& sql) const;
+
+  // How SQLite runs that text: its query plan, a line a step, each indented by two blanks for
+  // every step it belongs to ("SEARCH KJSNFA USING COVERING INDEX …").
+  std::vector<std::string> queryPlan(const std::string& sql) const;
 
  private:
   // What a transaction has written: the rows it inserted, updated or deleted in any table,
