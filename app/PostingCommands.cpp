@@ -1,4 +1,4 @@
-// volhost post, delete and reverse: posting vouchers into the balances, and undoing them.
+// volhost post, unpost, delete and reverse: posting vouchers into the balances, and undoing them.
 // Each writes in one transaction, all of it or nothing.
 #include <chrono>
 #include <ctime>
@@ -26,6 +26,7 @@ struct PostOptions {
   std::string user;
 };
 
+// What unpost and delete take: the voucher.
 struct DeleteOptions {
   LedgerLocation ledger;
   std::vector<std::string> voucher;
@@ -119,6 +120,22 @@ int Post(const PostOptions& options) {
   return kExitDone;
 }
 
+int Unpost(const DeleteOptions& options) {
+  const auto key = VoucherArgument(options.voucher);
+  auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
+  const auto result = ledger::UnpostVoucher(*gateway, key);
+  if (result.notPosted) {
+    std::cout << key.ToString() << " is not posted\n";
+    return kExitDone;
+  }
+  for (const auto& voucher : result.posted)
+    std::cout << "unposted " << voucher.key.ToString() << " from " << voucher.periodKey << ": "
+              << voucher.lines << (voucher.lines == 1 ? " line" : " lines") << ", total "
+              << runtime::ShownAmount(voucher.total) << "\n";
+  std::cout << "balance rows: " << result.rowsUpdated << " updated\n";
+  return kExitDone;
+}
+
 int Delete(const DeleteOptions& options) {
   const auto key = VoucherArgument(options.voucher);
   auto gateway = OpenLedger(options.ledger, Access::ReadWrite);
@@ -170,6 +187,28 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
                         return Post(*post);
                       }});
 
+  auto unpost = std::make_shared<DeleteOptions>();
+  CLI::App* unpostCommand = root.add_subcommand(
+      "unpost", "Unpost (反记账) a posted voucher: take its lines out of the balances again");
+  AddLedgerOptions(unpostCommand, unpost->ledger);
+  AddVoucherArgument(unpostCommand, unpost->voucher, true);
+  unpostCommand->footer(
+      "Each line comes out of the balance row (KJSNFA) that posting put it in, by the same rule,\n"
+      "and the row's amounts are again those before the posting; a row that the posting made\n"
+      "stays, at zero. The voucher is marked unposted (NDA011 = F, NDA901 and NDA902 emptied).\n"
+      "Its date must lie in an open period. A voucher that has a reversal is refused (delete the\n"
+      "reversal first), and so are lines that posting would refuse now. A voucher not posted is\n"
+      "said so (exit 0).\n\n"
+      "Exit status:\n"
+      "  0  unposted, or not posted\n"
+      "  1  an error reached the host (a missing voucher, a closed period, a reversal, rows or\n"
+      "     lines changed since the posting): nothing is written\n"
+      "  2  the command line cannot be run\n");
+  commands.push_back({unpostCommand, [unpostCommand, unpost] {
+                        CheckLedgerOptions(unpostCommand, unpost->ledger);
+                        return Unpost(*unpost);
+                      }});
+
   auto remove = std::make_shared<DeleteOptions>();
   CLI::App* deleteCommand = root.add_subcommand(
       "delete", "Delete an unposted voucher whole: its header, lines and confirmation");
@@ -180,7 +219,8 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "unpost).\n\n"
       "Exit status:\n"
       "  0  deleted\n"
-      "  1  an error reached the host (a posted or missing voucher): nothing is deleted\n"
+      "  1  an error reached the host (a posted or missing voucher, or one dated in a closed\n"
+      "     period): nothing is deleted\n"
       "  2  the command line cannot be run\n");
   commands.push_back({deleteCommand, [deleteCommand, remove] {
                         CheckLedgerOptions(deleteCommand, remove->ledger);
@@ -205,8 +245,8 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "another is refused. Posting the reversal takes the original out of the balances.\n\n"
       "Exit status:\n"
       "  0  the reversing voucher is written, not posted yet\n"
-      "  1  an error reached the host (an unposted, missing or reversed original): nothing is\n"
-      "     written\n"
+      "  1  an error reached the host (an unposted, missing or reversed original, or a date in\n"
+      "     no open period): nothing is written\n"
       "  2  the command line cannot be run\n");
   commands.push_back({reverseCommand, [reverseCommand, reverse] {
                         CheckLedgerOptions(reverseCommand, reverse->ledger);

@@ -39,11 +39,22 @@ struct PostingResult {
   // number of its vouchers that were.
   bool alreadyPosted = false;
   int postedBefore = 0;
+  bool notPosted = false;  // unposting: the voucher was not posted; nothing is written
 };
 
 VOLHOST_API PostingResult PostVoucher(host::Gateway& gateway, const VoucherKey& key,
                                       const PostingContext& context,
                                       PostingProgress* progress = nullptr);
+
+// Unposting (反记账): the posted voucher's lines are taken out of the balance rows that posting
+// put them in, which return to the amounts they had (a row that posting made stays, at zero),
+// and the header is marked unposted (NDA011 = "F", NDA901 and NDA902 emptied where the ledger
+// has them), in one transaction. The voucher's date must lie in an open period and its lines
+// pass posting's checks; a voucher that has a reversal (ledger/Corrections.h) is refused, as
+// are rows that no longer hold what posting put in: RefusedError, and nothing is written. The
+// voucher unposted is in `posted`; one that is not posted gives notPosted.
+VOLHOST_API PostingResult UnpostVoucher(host::Gateway& gateway, const VoucherKey& key,
+                                        PostingProgress* progress = nullptr);
 
 // Every unposted voucher dated within the period "YYYYMM", in date order, in one transaction:
 // one that cannot be posted leaves them all unposted. None to post is no error.

@@ -65,20 +65,36 @@ bool SameAmounts(const BalancePosting::Row& a, const BalancePosting::Row& b) {
   return std::equal(std::begin(a.amounts), std::end(a.amounts), std::begin(b.amounts));
 }
 
+// Whether a change raises the amounts: its first amount that is not zero, in the order below,
+// is above zero (a change of nothing counts as raising).
+bool IsUpward(const BalanceChange& change) {
+  for (const host::Decimal* amount :
+       {&change.debit, &change.credit, &change.foreignDebit, &change.foreignCredit})
+    if (!amount->IsZero()) return amount->Sign() > 0;
+  if (change.quantityDebit != 0) return change.quantityDebit > 0;
+  return change.quantityCredit >= 0;
+}
+
 // The rule that picks the row a change goes to, whatever order the database returns rows in:
 // a row with a number in each amount column before one without; then, code by code in column
-// order, a code written as text (as posting writes it) before a NULL one; then the smallest
-// NFA011, NFA012, NFA015, NFA016, NFA017 and NFA018 in turn. The first row takes the change.
-bool ComesFirst(const BalancePosting::Row& a, const BalancePosting::Row& b) {
+// order, a code written as text (as posting writes it) before a NULL one; then, for a change
+// that raises the amounts (IsUpward), the largest NFA011, NFA012, NFA015, NFA016, NFA017 and
+// NFA018 in turn, else the smallest. The first row takes the change. The change moves that row
+// further the same way, so that the same rule, for the same change, finds it again when the
+// change is taken out.
+bool ComesFirst(const BalancePosting::Row& a, const BalancePosting::Row& b, bool upward) {
   if (a.complete != b.complete) return a.complete;
   for (int c = 0; c < 6; ++c) {
     if (a.nullCode[c] != b.nullCode[c]) return !a.nullCode[c];
     if (a.codes[c] != b.codes[c]) return a.codes[c] < b.codes[c];
   }
   for (int k = 0; k < 4; ++k)
-    if (a.amounts[k] != b.amounts[k]) return a.amounts[k] < b.amounts[k];
-  if (a.quantities[0] != b.quantities[0]) return a.quantities[0] < b.quantities[0];
-  return a.quantities[1] < b.quantities[1];
+    if (a.amounts[k] != b.amounts[k])
+      return upward ? b.amounts[k] < a.amounts[k] : a.amounts[k] < b.amounts[k];
+  for (int k = 0; k < 2; ++k)
+    if (a.quantities[k] != b.quantities[k])
+      return upward ? b.quantities[k] < a.quantities[k] : a.quantities[k] < b.quantities[k];
+  return false;
 }
 
 // A value read back as a value to bind: what the database gave, so that it compares equal.
@@ -165,6 +181,16 @@ BalanceChange& BalanceChange::operator+=(const BalanceChange& other) {
   return *this;
 }
 
+BalanceChange& BalanceChange::operator-=(const BalanceChange& other) {
+  debit -= other.debit;
+  credit -= other.credit;
+  foreignDebit -= other.foreignDebit;
+  foreignCredit -= other.foreignCredit;
+  quantityDebit -= other.quantityDebit;
+  quantityCredit -= other.quantityCredit;
+  return *this;
+}
+
 void BalancePosting::Add(const BalanceKey& key, const BalanceChange& change,
                          const VoucherKey& from) {
   if (vouchers_.empty() || !(vouchers_.back() == from)) vouchers_.push_back(from);
@@ -178,14 +204,19 @@ void BalancePosting::Add(const BalanceKey& key, const BalanceChange& change,
   }
   Pending& pending = pending_[found->second];
   ++pending.vouchers;
-  pending.change += change;
+  if (way_ == BalanceWay::kUnpost)
+    pending.change -= change;
+  else
+    pending.change += change;
 }
 
 std::string BalancePosting::Posters(const Pending& pending) const {
   const std::string first = vouchers_[pending.firstVoucher].ToString();
-  return pending.vouchers > 1
-             ? "vouchers " + first + " and " + std::to_string(pending.vouchers - 1) + " more"
-             : "voucher " + first;
+  return std::string(way_ == BalanceWay::kUnpost ? "unposting" : "posting") + " (" +
+         (pending.vouchers > 1
+              ? "vouchers " + first + " and " + std::to_string(pending.vouchers - 1) + " more"
+              : "voucher " + first) +
+         ")";
 }
 
 std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingProgress* progress) {
@@ -234,18 +265,32 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
   for (std::size_t k : order_) {
     Pending& pending = pending_[k];
     if (pending.rows.empty()) {
+      if (way_ == BalanceWay::kUnpost) {
+        refusals.push_back("The ledger holds no balance row of " +
+                           KeyOf(pending.packed).Describe() + " for " + Posters(pending) +
+                           " to take the change out of");
+        continue;
+      }
       pending.create = true;
       continue;
     }
-    std::sort(pending.rows.begin(), pending.rows.end(), ComesFirst);
+    // Unposting sorts by what posting put in, so that it finds the row that took it.
+    BalanceChange posted;
+    if (way_ == BalanceWay::kUnpost)
+      posted -= pending.change;
+    else
+      posted = pending.change;
+    const bool upward = IsUpward(posted);
+    std::sort(pending.rows.begin(), pending.rows.end(),
+              [upward](const Row& a, const Row& b) { return ComesFirst(a, b, upward); });
     const Row& chosen = pending.rows.front();
     if (!chosen.complete) {
       // Every row of the group lacks a number somewhere: name the first gap of the first.
       const auto gap = std::find(std::begin(chosen.nullAmount), std::end(chosen.nullAmount), true);
       refusals.push_back("The balance of " + KeyOf(pending.packed).Describe() +
                          " has no value (NULL) in " +
-                         kAmountColumns[gap - std::begin(chosen.nullAmount)] + ": posting (" +
-                         Posters(pending) + ") needs a number there");
+                         kAmountColumns[gap - std::begin(chosen.nullAmount)] + ": " +
+                         Posters(pending) + " needs a number there");
       continue;
     }
     pending.alike = static_cast<int>(
@@ -266,8 +311,8 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
     if (otherColumns_)
       refusals.push_back("The ledger holds " + std::to_string(pending.alike + 1) +
                          " balance rows of " + KeyOf(pending.packed).Describe() +
-                         " with the same codes and amounts, which posting (" + Posters(pending) +
-                         ") cannot tell apart without the other columns of KJSNFA: merge them "
+                         " with the same codes and amounts, which " + Posters(pending) +
+                         " cannot tell apart without the other columns of KJSNFA: merge them "
                          "into one");
   }
   return refusals;
@@ -374,7 +419,8 @@ void BalancePosting::CheckAfterSplitWrite(host::Gateway& gateway, const BalanceK
   if (found != expected)
     throw host::HostError("The balance rows of " + key.Describe() +
                           " did not take the change as posting decided (the database found "
-                          "the row by its amounts otherwise): nothing is posted");
+                          "the row by its amounts otherwise): nothing is " +
+                          (way_ == BalanceWay::kUnpost ? "unposted" : "posted"));
 }
 
 }  // namespace ledger

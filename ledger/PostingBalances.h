@@ -2,7 +2,8 @@
 // The balance rows (KJSNFA) that a posting adds to. The changes of all its vouchers are summed
 // by balance row first; the rows of each account and period they touch are read once; every
 // write is decided before the first is made, so that a row that cannot take its change is
-// found while nothing is written.
+// found while nothing is written. Unposting (反记账) goes the same way back: it takes the
+// changes out of the rows that posting put them in.
 #include <deque>
 #include <map>
 #include <string>
@@ -37,6 +38,12 @@ struct BalanceChange {
   host::Decimal debit, credit, foreignDebit, foreignCredit;
   double quantityDebit = 0, quantityCredit = 0;
   BalanceChange& operator+=(const BalanceChange& other);
+  BalanceChange& operator-=(const BalanceChange& other);
+};
+
+enum class BalanceWay {
+  kPost,    // the changes go into the rows
+  kUnpost,  // the changes posted earlier come out of the rows they went to
 };
 
 struct BalanceWrites {
@@ -47,6 +54,8 @@ struct BalanceWrites {
 // Every change is added first; then Decide, once; then Write.
 class VOLHOST_API BalancePosting {
  public:
+  explicit BalancePosting(BalanceWay way = BalanceWay::kPost) : way_(way) {}
+  // The change as posting makes it, whichever the way.
   void Add(const BalanceKey& key, const BalanceChange& change, const VoucherKey& from);
   // Reads the rows the changes go to and decides each write. Returns one sentence for each
   // balance row that cannot take its change; nothing is written.
@@ -85,6 +94,7 @@ class VOLHOST_API BalancePosting {
   // amounts read find it. Made once for each shape.
   const std::string& Text(Kind kind, const Row& row, bool byAmounts);
 
+  BalanceWay way_;
   // A deque, so that the keys of byKey_, views of the changes' own keys, stay where they are.
   std::deque<Pending> pending_;
   std::unordered_map<std::string_view, std::size_t> byKey_;  // while changes are added

@@ -115,10 +115,10 @@ CheckedVoucher Check(const ReadVoucher& voucher, Lookups& lookups, Changes& chan
 }
 
 // Reads the vouchers that `condition` selects with their lines and checks each as soon as its
-// lines are in.
+// lines are in: the unposted ones for posting, or with `posted` the posted ones for unposting.
 VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition,
                             const host::ParamRow& values, BalancePosting& balances,
-                            PostingProgress* progress) {
+                            PostingProgress* progress, bool posted = false) {
   // An open period that cannot be read refuses the posting as a whole, not voucher by voucher.
   ReadOpenPeriod(gateway);
   Lookups lookups(gateway);
@@ -129,8 +129,8 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
   bool reading = false;
   auto checkOne = [&] {
     if (!reading) return;
-    if (voucher.posted) {
-      checks.postedAlready.push_back(voucher.key);
+    if (voucher.posted != posted) {
+      (voucher.posted ? checks.postedAlready : checks.notPosted).push_back(voucher.key);
       return;
     }
     try {
@@ -145,7 +145,7 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
       std::string(sql::kSelectPostingLines) + condition + sql::kOrderPostingLines, values));
   const std::size_t type = rows.Column("NDA001"), number = rows.Column("NDA002"),
                     date = rows.Column("NDA003"), debitTotal = rows.Column("NDA007"),
-                    creditTotal = rows.Column("NDA008"), posted = rows.Column("NDA011"),
+                    creditTotal = rows.Column("NDA008"), postedFlag = rows.Column("NDA011"),
                     line = rows.Column("NDB003"), account = rows.Column("NDB005"),
                     direction = rows.Column("NDB006"), currency = rows.Column("NDB007"),
                     foreign = rows.Column("NDB009"), local = rows.Column("NDB010"),
@@ -162,7 +162,7 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
       voucher.date = rows.Text(date);
       voucher.debitTotal = rows.Money(debitTotal);
       voucher.creditTotal = rows.Money(creditTotal);
-      voucher.posted = rows.Text(posted) == "T";
+      voucher.posted = rows.Text(postedFlag) == "T";
       voucher.lines.clear();
     }
     if (rows.IsNull(line)) continue;  // a voucher without lines
@@ -201,6 +201,15 @@ VoucherChecks CheckVoucher(host::Gateway& gateway, const VoucherKey& key, Balanc
   VoucherChecks checks =
       CheckVouchers(gateway, sql::kPostingOneVoucher, {key.type, key.number}, balances, progress);
   if (checks.passed.empty() && checks.refusals.empty() && checks.postedAlready.empty())
+    checks.refusals.push_back("Voucher " + key.ToString() + " not found");
+  return checks;
+}
+
+VoucherChecks CheckPostedVoucher(host::Gateway& gateway, const VoucherKey& key,
+                                 BalancePosting& balances, PostingProgress* progress) {
+  VoucherChecks checks = CheckVouchers(gateway, sql::kPostingOneVoucher, {key.type, key.number},
+                                       balances, progress, true);
+  if (checks.passed.empty() && checks.refusals.empty() && checks.notPosted.empty())
     checks.refusals.push_back("Voucher " + key.ToString() + " not found");
   return checks;
 }

@@ -176,6 +176,10 @@ inline constexpr const char* kMarkPosted =
 inline constexpr const char* kMarkPostedBy =
     "update KJSNDA set NDA011 = :NDA011, NDA901 = :NDA901, NDA902 = :NDA902"
     " where NDA001 = :NDA001 and NDA002 = :NDA002";
+// Unposted again: nobody has posted it.
+inline constexpr const char* kMarkUnpostedBy =
+    "update KJSNDA set NDA011 = :NDA011, NDA901 = NULL, NDA902 = NULL"
+    " where NDA001 = :NDA001 and NDA002 = :NDA002";
 
 // --- Deleting and reversing --------------------------------------------------------------
 

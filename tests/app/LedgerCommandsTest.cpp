@@ -118,6 +118,52 @@ TEST_F(LedgerCommands, TheMonthIsClosedAndUndoneFromTheCommandLine) {
   EXPECT_EQ(none.out, "no unposted voucher in 200412: 3 are posted already\n");
 }
 
+// A posting undone (反记账): the trial balance is again what it was before, the voucher
+// unposted; posting it again gives the first posting's balances.
+TEST_F(LedgerCommands, UnpostTakesAPostingBackExactly) {
+  ASSERT_EQ(Volhost({"run", "VOLDA28", "--receive", "_Parent=CLI", "--receive",
+                     "_ParamValue1=20041231", "--headless"})
+                .exitCode,
+            0);
+  // The trial balance of December; the accounts with nothing in any figure left out, as the
+  // rows that posting made and unposting left at zero give such.
+  auto trialBalance = [&] {
+    const auto shown = Volhost({"balances", "--period", "200412", "--json"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(shown.out)).object();
+    QJsonArray accounts;
+    for (const auto& account : object["accounts"].toArray()) {
+      bool figures = false;
+      for (const char* figure : {"yearOpening", "opening", "period", "yearToDate", "closing"})
+        for (const char* side : {"debit", "credit"})
+          figures = figures || account.toObject()[figure].toObject()[side].toString() != "0";
+      if (figures) accounts.append(account);
+    }
+    object["accounts"] = accounts;
+    return QJsonDocument(object).toJson().toStdString();
+  };
+  const auto before = trialBalance();
+  ASSERT_EQ(Volhost({"post", "01-20041200000003"}).exitCode, 0);
+  const auto posted = trialBalance();
+  ASSERT_NE(posted, before);
+
+  const auto unposted = Volhost({"unpost", "01-20041200000003"});
+  EXPECT_EQ(unposted.exitCode, 0) << unposted.err;
+  EXPECT_EQ(unposted.out,
+            "unposted 01-20041200000003 from 200412: 57 lines, total 5,372,898.66\n"
+            "balance rows: 49 updated\n");
+  EXPECT_EQ(trialBalance(), before);
+  EXPECT_EQ(Vouchers({"--unposted"}).size(), 1);
+  const auto again = Volhost({"unpost", "01-20041200000003"});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.out, "01-20041200000003 is not posted\n");
+
+  ASSERT_EQ(Volhost({"post", "01-20041200000003"}).exitCode, 0);
+  EXPECT_EQ(trialBalance(), posted);
+  EXPECT_EQ(Volhost({"unpost", "01-20041200000099"}).exitCode, 1);
+  EXPECT_EQ(Volhost({"unpost"}).exitCode, 2);
+}
+
 // A run whose confirmation failed (exit status 3) left its voucher unconfirmed: confirm stores
 // what the run would have stored, for the carry-forward's vouchers only, and once.
 TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 
+#include "LedgerVouchers.h"
 #include "generation/Balances.h"
 #include "host/Errors.h"
 #include "ledger/Closing.h"
@@ -253,6 +254,39 @@ TEST_P(Cycle, CarryForwardAndPostingCloseTheMonth) {
   const auto records = ledger::ReadClosingRecords(db);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1], (ledger::ClosingRecord{month, "REOPEN", "U01", who.at, "a late invoice"}));
+}
+
+// The carry-forward posted and unposted again: every balance row is as it was, those the
+// posting made are left at zero; posted again, every row is as the first posting left it.
+TEST_P(Cycle, UnpostingTheCarryForwardGivesTheBalancesBack) {
+  GeneratedLedger generated(GetParam());
+  LedgerFixture& ledger = generated.ledger();
+  SCOPED_TRACE("transfer month 2004" + generated.Month());
+  LedgerSession run(ledger);
+  host::Gateway& db = run.gateway();
+  testsupport::RunUnattended(run, generated.Date());
+  ASSERT_TRUE(run.session().errors().empty()) << run.session().errors().front();
+  const auto made = ledger::ListVouchers(db, {.unpostedOnly = true});
+  ASSERT_FALSE(made.empty());
+  const std::string month = "2004" + generated.Month();
+
+  const auto before = BalanceRows(ledger);
+  ledger::PostPeriod(db, month, {"U01", "20050105"});
+  const auto posted = BalanceRows(ledger);
+  for (auto voucher = made.rbegin(); voucher != made.rend(); ++voucher)
+    ASSERT_EQ(ledger::UnpostVoucher(db, voucher->key).posted.size(), 1u);
+  auto after = BalanceRows(ledger);
+  for (const std::string& row : before) {
+    const auto found = std::find(after.begin(), after.end(), row);
+    ASSERT_NE(found, after.end()) << "changed: " << row;
+    after.erase(found);
+  }
+  for (const std::string& row : after)
+    EXPECT_EQ(row.substr(row.find('|')), "| 0 0 0 0 0 0") << "made by the posting: " << row;
+  EXPECT_EQ(ledger::ListVouchers(db, {.unpostedOnly = true}).size(), made.size());
+
+  for (const auto& voucher : made) ledger::PostVoucher(db, voucher.key, {"U01", "20050105"});
+  EXPECT_EQ(BalanceRows(ledger), posted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledgers, Cycle, ::testing::Range(0, 24));

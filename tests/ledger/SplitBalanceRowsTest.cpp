@@ -1,6 +1,7 @@
 // A group's period held on several balance rows (KJSNFA has no unique key): posting adds to
 // exactly one of them, the same one whatever order the database returns them in, and leaves
-// the others as they were. Run natively and again through ODBC.
+// the others as they were; unposting takes the change out of that row again. Run natively and
+// again through ODBC.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +78,49 @@ TEST_P(SplitBalanceRows, TheRowsInTheOtherOrderGiveTheSame) {
   EXPECT_EQ(Posted(true), GetParam().after);
 }
 
+// Unposting finds the row that took the change by the same rule, for a change that raised the
+// amounts or lowered them, and takes it out: every row of the group is as it was. Two vouchers
+// posted together come out one by one.
+TEST_P(SplitBalanceRows, UnpostingTakesTheChangeOutOfTheRowThatTookIt) {
+  AddRows(GetParam().rows);
+  auto rowsOf5101 = [&] {
+    auto rows = BalanceRows(ledger);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const std::string& row) { return row.rfind("5101 ", 0) != 0; }),
+               rows.end());
+    return rows;
+  };
+  const auto before = rowsOf5101();
+  const ledger::VoucherKey first{"02", "20040100000001"}, second{"02", "20040100000002"};
+  auto gateway = testsupport::OpenLedgerGateway(ledger.path());
+  testsupport::UnorderedGateway unordered(*gateway);
+  for (const char* amount : {"10", "-10"}) {
+    for (const bool turned : {false, true}) {
+      SCOPED_TRACE(std::string(amount) + (turned ? ", the rows turned round" : ""));
+      host::Gateway& db = turned ? static_cast<host::Gateway&>(unordered) : *gateway;
+      ledger.Exec("delete from KJSNDB");
+      ledger.Exec("delete from KJSNDA");
+      for (const auto& key : {first, second})
+        AddVoucher(ledger, key.type, key.number, "20040110",
+                   {{.account = "5101", .direction = 1, .local = amount, .quantity = "2"},
+                    {.account = "3131", .direction = -1, .local = amount}});
+      ledger.Exec("update KJSNDA set NDA007 = " + std::string(amount) + ", NDA008 = " + amount);
+
+      ledger::PostPeriod(db, "200401", {"poster", "20040201"});
+      const auto posted = rowsOf5101();
+      ledger::UnpostVoucher(db, second);
+      ledger::UnpostVoucher(db, first);
+      EXPECT_EQ(rowsOf5101(), before);
+      ledger::PostVoucher(db, first, {"poster", "20040201"});
+      ledger::PostVoucher(db, second, {"poster", "20040201"});
+      EXPECT_EQ(rowsOf5101(), posted) << "posted one by one as together";
+      ledger::UnpostVoucher(db, first);
+      ledger::UnpostVoucher(db, second);
+      EXPECT_EQ(rowsOf5101(), before) << "unposted in the order they were posted";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ledgers, SplitBalanceRows,
     ::testing::Values(
@@ -85,23 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
               {"'RMB', NULL, '', '', '', '', 5, 0, 5, 0, 1, 0",
                "'RMB', '', '', '', '', '', 9, 0, 9, 0, 0, 0"},
               {"5101 2004 01 RMB      | 19 0 19 0 2 0", "5101 2004 01 RMB NULL     | 5 0 5 0 1 0"}},
+        // The change raises the amounts: the row with the largest takes it.
         Split{"TwoRowsWithTheSameCodes",
               {"'RMB', '', '', '', '', '', 5, 0, 5, 0, 0, 0",
                "'RMB', '', '', '', '', '', 3, 1, 3, 1, 0, 0"},
-              {"5101 2004 01 RMB      | 13 1 13 1 2 0", "5101 2004 01 RMB      | 5 0 5 0 0 0"}},
+              {"5101 2004 01 RMB      | 15 0 15 0 2 0", "5101 2004 01 RMB      | 3 1 3 1 0 0"}},
         Split{"ThreeRowsWithTheSameCodes",
               {"'RMB', '', '', '', '', '', 5, 1, 5, 1, 0, 0",
                "'RMB', '', '', '', '', '', 7, 0, 7, 0, 0, 0",
                "'RMB', '', '', '', '', '', 5, 0, 5, 0, 0, 0"},
-              {"5101 2004 01 RMB      | 15 0 15 0 2 0", "5101 2004 01 RMB      | 5 1 5 1 0 0",
-               "5101 2004 01 RMB      | 7 0 7 0 0 0"}},
+              {"5101 2004 01 RMB      | 17 0 17 0 2 0", "5101 2004 01 RMB      | 5 0 5 0 0 0",
+               "5101 2004 01 RMB      | 5 1 5 1 0 0"}},
         // Only a quantity tells them apart, or nothing at all.
         Split{"ThreeRowsAlikeButForAQuantity",
               {"'RMB', '', '', '', '', '', 4, 0, 4, 0, 1.5, 0",
                "'RMB', '', '', '', '', '', 4, 0, 4, 0, 0.5, 0",
                "'RMB', '', '', '', '', '', 4, 0, 4, 0, 1, 0"},
-              {"5101 2004 01 RMB      | 14 0 14 0 2.5 0", "5101 2004 01 RMB      | 4 0 4 0 1 0",
-               "5101 2004 01 RMB      | 4 0 4 0 1.5 0"}},
+              {"5101 2004 01 RMB      | 14 0 14 0 3.5 0", "5101 2004 01 RMB      | 4 0 4 0 0.5 0",
+               "5101 2004 01 RMB      | 4 0 4 0 1 0"}},
         Split{"ThreeRowsAlike",
               {"'RMB', '', '', '', '', '', 2, 0, 2, 0, 0, 0",
                "'RMB', '', '', '', '', '', 2, 0, 2, 0, 0, 0",
@@ -136,12 +181,12 @@ TEST_F(SplitBalanceRowsOfAnotherTool, KeepTheirOtherColumns) {
            "'RMB', '', '', '', '', '', 3, 0, 3, 0, 0, 0"});
   ledger.Exec("update KJSNFA set NFA950 = 'kept5' where NFA011 = 5");
   ledger.Exec("update KJSNFA set NFA950 = 'kept3' where NFA011 = 3");
-  EXPECT_EQ(Posted(), (std::vector<std::string>{"5101 2004 01 RMB      | 13 0 13 0 2 0",
-                                                "5101 2004 01 RMB      | 5 0 5 0 0 0"}));
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"5101 2004 01 RMB      | 15 0 15 0 2 0",
+                                                "5101 2004 01 RMB      | 3 0 3 0 0 0"}));
   auto rows = ledger.db().query("select NFA950 from KJSNFA where NFA001 = '5101' order by NFA011");
   std::vector<std::string> kept;
   while (rows->next()) kept.push_back(host::ValueText(rows->value(0)));
-  EXPECT_EQ(kept, (std::vector<std::string>{"kept5", "kept3"}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"kept3", "kept5"}));
 }
 
 // Rows alike in every column posting knows could differ in the other: which to change is not
