@@ -6,8 +6,10 @@
 #include "generation/LineRules.h"
 #include "generation/VoucherNumbering.h"
 #include "generation/VoucherRows.h"
+#include "host/Connection.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
+#include "host/Transaction.h"
 #include "host/VoucherNumber.h"
 
 namespace volda28 {
@@ -40,7 +42,9 @@ std::string InsertHeader(host::TurDECoder& decoder, const CarryForwardRequest& r
     header.NDA009 = decoder.GetInfo(data::kNodeUser, data::kUserId);
     try {
       const auto row = Named(header);
-      decoder.ExecuteSQL(data::kInsertHeader, &row);
+      // A taken number is answered below, in the same transaction.
+      host::Attempt(decoder.Connection().gateway(),
+                    [&] { decoder.ExecuteSQL(data::kInsertHeader, &row); });
       return header.NDA002;
     } catch (const host::DuplicateKeyError&) {
       if (attempt == kNumberAttempts)

@@ -41,7 +41,7 @@ class VOLHOST_API Cursor {
 
 // Which database product the connection talks to. The plug-in's statements are written for
 // SQL Server; other products get them through the compatibility layer.
-enum class Dialect { SqlServer, Sqlite };
+enum class Dialect { SqlServer, Sqlite, Postgres };
 
 class VOLHOST_API Gateway {
  public:
@@ -74,6 +74,9 @@ class VOLHOST_API Gateway {
   virtual void savepoint(const std::string& name);
   virtual void rollbackTo(const std::string& name);
   virtual void release(const std::string& name);
+  // Whether a failed statement ends the whole open transaction (PostgreSQL), so that a
+  // statement that may fail on purpose must run inside a savepoint (host::Attempt).
+  virtual bool failureEndsTransaction() const { return false; }
 
   // A second connection to the same database that only reads, for another thread to read with
   // while this one writes (host/ReadAhead.h). It reads what was last committed: nullptr once

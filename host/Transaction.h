@@ -29,4 +29,27 @@ class VOLHOST_API Transaction {
   bool done_ = false;
 };
 
+// Runs `work`, a statement that may fail on purpose and be answered (a header insert that meets
+// a taken number, say), so that its failure leaves the open transaction as it was. Where a
+// failed statement ends the whole transaction (Gateway::failureEndsTransaction), it runs inside
+// a savepoint that its failure rolls back to. The failure goes on to the caller.
+template <typename Work>
+void Attempt(Gateway& gateway, Work&& work) {
+  if (!gateway.inTransaction() || !gateway.failureEndsTransaction()) return work();
+  static constexpr const char* kSavepoint = "volhost_attempt";
+  gateway.savepoint(kSavepoint);
+  try {
+    work();
+  } catch (...) {
+    try {
+      gateway.rollbackTo(kSavepoint);
+      gateway.release(kSavepoint);
+    } catch (...) {
+      // The connection is gone: what the caller does next fails and says so.
+    }
+    throw;
+  }
+  gateway.release(kSavepoint);
+}
+
 }  // namespace host

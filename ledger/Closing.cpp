@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/Names.h"
+#include "data/SchemaPostgres.h"
 #include "data/SchemaSqlServer.h"
 #include "data/SchemaSqlite.h"
 #include "data/Statements.h"
@@ -58,9 +59,19 @@ bool HasClosingRecords(host::Gateway& gateway) {
 // Adds the record, making the table first on a ledger that lacks it (`hasTable` is known from
 // before the transaction: a failed probe would end a PostgreSQL transaction).
 void Record(host::Gateway& gateway, bool hasTable, const ClosingRecord& record) {
-  if (!hasTable)
-    gateway.execute(gateway.dialect() == host::Dialect::SqlServer ? data::kSqlServerCloseRecordTable
-                                                                  : data::kSqliteCloseRecordTable);
+  if (!hasTable) {
+    switch (gateway.dialect()) {
+      case host::Dialect::SqlServer:
+        gateway.execute(data::kSqlServerCloseRecordTable);
+        break;
+      case host::Dialect::Postgres:
+        gateway.execute(data::kPostgresCloseRecordTable);
+        break;
+      case host::Dialect::Sqlite:
+        gateway.execute(data::kSqliteCloseRecordTable);
+        break;
+    }
+  }
   std::int64_t last = 0;
   if (hasTable) {
     Rows rows(gateway.query(sql::kSelectLastClosingRecord));

@@ -36,6 +36,10 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  void savepoint(const std::string& name) override { inner_->savepoint(name); }
+  void rollbackTo(const std::string& name) override { inner_->rollbackTo(name); }
+  void release(const std::string& name) override { inner_->release(name); }
+  bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
   std::unique_ptr<host::Gateway> openReader() override { return inner_->openReader(); }
 
   // Whether the lock is still held (nothing committed yet).

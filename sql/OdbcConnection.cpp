@@ -53,22 +53,32 @@ void Scrub(std::string& text) {
 OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOptions& options)
     : description_(MaskPasswords(NormalizeConnectionString(connectionString))),
       driverTransactions_(options.driverTransactions) {
-  try {
-    connect(connectionString, options);
+  const auto reconnect = [&](const std::string& text) {
+    SQLDisconnect(dbc_);
+    connected_ = false;
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = SQL_NULL_HDBC;
+    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = SQL_NULL_HENV;
+    connect(text, options);
     readProduct();
+  };
+  try {
+    // psqlODBC is told what the backend needs of it before it connects, when the text names it.
+    const std::string text = NamesPostgresDriver(connectionString)
+                                 ? WithPostgresDriverDefaults(connectionString)
+                                 : connectionString;
+    connect(text, options);
+    readProduct();
+    // A data source that turned out to be PostgreSQL's.
+    if (product_ == OdbcProduct::Postgres && text == connectionString &&
+        WithPostgresDriverDefaults(text) != text)
+      reconnect(WithPostgresDriverDefaults(NormalizeConnectionString(text)));
     // The driver's own SQLite connection lacks the exact sums unless it loads them: volhost
     // names its own extension when the connection string names none.
     if (product_ == OdbcProduct::Sqlite && !HasAttribute(connectionString, "LoadExt") &&
-        !hasExactSums()) {
-      SQLDisconnect(dbc_);
-      connected_ = false;
-      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-      dbc_ = SQL_NULL_HDBC;
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
-      env_ = SQL_NULL_HENV;
-      connect(WithAttribute(connectionString, "LoadExt", ExactSumExtensionPath()), options);
-      readProduct();
-    }
+        !hasExactSums())
+      reconnect(WithAttribute(connectionString, "LoadExt", ExactSumExtensionPath()));
     prepareSession(options);
   } catch (...) {
     freeStatements();
@@ -146,6 +156,11 @@ void OdbcConnection::prepareSession(const OdbcOptions& options) {
     executeDirect("SET LOCK_TIMEOUT " + std::to_string(std::max(options.lockTimeoutMs, 0)));
     return;
   }
+  if (product_ == OdbcProduct::Postgres) {
+    // A lock wait ends like SQLite's busy timeout.
+    executeDirect("SET lock_timeout = " + std::to_string(std::max(options.lockTimeoutMs, 0)));
+    return;
+  }
   if (product_ == OdbcProduct::Sqlite) {
     // The compatibility layer sums NUMERIC columns with vsum, which the driver's own SQLite
     // connection has only when it loaded the extension.
@@ -185,7 +200,8 @@ std::shared_ptr<const Translation> OdbcConnection::translate(const std::string& 
     SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
       return declaredType(table, column);
     };
-    translation = TranslateTsql(tsql, lookup, SqlTarget::Sqlite);
+    translation = TranslateTsql(
+        tsql, lookup, product_ == OdbcProduct::Postgres ? SqlTarget::Postgres : SqlTarget::Sqlite);
   } else {
     translation = TranslateTsql(tsql, {}, SqlTarget::SqlServer);
     if (auto sound = SqlServerDropIfExists(tsql)) {
@@ -205,32 +221,50 @@ const OdbcConnection::Columns& OdbcConnection::columnsOf(const std::string& tabl
   if (found != tables_.end()) return found->second;
   Columns columns;
   const bool temporary = !table.empty() && table[0] == '#';
-  static const std::string sql = "select name, type from pragma_table_info(?, ?)";
-  Translation lookup;
-  lookup.parameterCount = 2;
-  lookup.parameterTargets.resize(2);
-  for (const char* schema : {"main", "temp"}) {
-    if (temporary && std::string(schema) == "main") continue;
-    SQLHSTMT stmt = acquire(sql, sql);
-    try {
-      OdbcBoundValues values;
-      bind(stmt, lookup, {table, std::string(schema)}, sql, values);
-      check(SQLExecute(stmt), stmt, sql);
-      SQLRETURN rc;
-      while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
-        check(rc, stmt, sql);
-        auto name = ReadOdbcText(*this, stmt, 1, sql);
-        auto type = ReadOdbcText(*this, stmt, 2, sql);
-        columns[Upper(name.value_or(""))] = type.value_or("");
-      }
-    } catch (...) {
-      release(sql, stmt);
-      throw;
+  if (product_ == OdbcProduct::Postgres) {
+    // A name as the statements write it, folded by the server; the working table keeps its
+    // '#' among the connection's temporary tables.
+    static const std::string sql =
+        "select a.attname, format_type(a.atttypid, a.atttypmod) from pg_catalog.pg_attribute a"
+        " where a.attrelid = to_regclass(?) and a.attnum > 0 and not a.attisdropped";
+    const std::string name = temporary ? "pg_temp.\"" + table + "\"" : table;
+    for (auto& [column, type] : readColumns(sql, {name}))
+      columns[column] = PostgresDeclaredType(type);
+  } else {
+    static const std::string sql = "select name, type from pragma_table_info(?, ?)";
+    for (const char* schema : {"main", "temp"}) {
+      if (temporary && std::string(schema) == "main") continue;
+      columns = readColumns(sql, {table, std::string(schema)});
+      if (!columns.empty()) break;
     }
-    release(sql, stmt);
-    if (!columns.empty()) break;
   }
   return tables_.emplace(key, std::move(columns)).first->second;
+}
+
+OdbcConnection::Columns OdbcConnection::readColumns(const std::string& sql,
+                                                    const std::vector<host::ParamValue>& values) {
+  Columns columns;
+  Translation lookup;
+  lookup.parameterCount = values.size();
+  lookup.parameterTargets.resize(values.size());
+  SQLHSTMT stmt = acquire(sql, sql);
+  try {
+    OdbcBoundValues bound;
+    bind(stmt, lookup, values, sql, bound);
+    check(SQLExecute(stmt), stmt, sql);
+    SQLRETURN rc;
+    while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+      check(rc, stmt, sql);
+      auto name = ReadOdbcText(*this, stmt, 1, sql);
+      auto type = ReadOdbcText(*this, stmt, 2, sql);
+      columns[Upper(name.value_or(""))] = type.value_or("");
+    }
+  } catch (...) {
+    release(sql, stmt);
+    throw;
+  }
+  release(sql, stmt);
+  return columns;
 }
 
 std::optional<std::string> OdbcConnection::declaredType(const std::string& table,
@@ -349,6 +383,7 @@ void OdbcConnection::check(SQLRETURN rc, SQLHSTMT stmt, const std::string& state
     diagnostics = stmt != SQL_NULL_HSTMT ? ReadOdbcDiagnostics(SQL_HANDLE_STMT, stmt)
                                          : ReadOdbcDiagnostics(SQL_HANDLE_DBC, dbc_);
   if (IsConnectionLost(diagnostics)) lost_ = true;
+  if (inTransaction_) failedInTransaction_ = true;
   RaiseOdbcError(diagnostics, product_, "in statement: " + StatementExcerpt(statement));
 }
 
@@ -394,10 +429,18 @@ void OdbcConnection::begin() {
   else
     setAutocommit(false);
   inTransaction_ = true;
+  failedInTransaction_ = false;
 }
 
 void OdbcConnection::commit() {
   if (!inTransaction_) throw host::DbError("No transaction is open to commit", "25000");
+  if (failedInTransaction_ && failureEndsTransaction())
+    // The server would answer COMMIT by rolling back, and say nothing of it.
+    throw host::DbError(
+        "A statement of this transaction failed, which ended it on the server: "
+        "nothing of it can be committed (" +
+            description_ + ")",
+        "25P02");
   if (product_ == OdbcProduct::Sqlite && !driverTransactions_) {
     // A commit that fails (busy) leaves the transaction open, to be rolled back.
     executeDirect("COMMIT");

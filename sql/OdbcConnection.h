@@ -36,7 +36,9 @@ class OdbcConnection {
 
   SQLHDBC handle() const { return dbc_; }
   host::Dialect dialect() const {
-    return product_ == OdbcProduct::SqlServer ? host::Dialect::SqlServer : host::Dialect::Sqlite;
+    if (product_ == OdbcProduct::SqlServer) return host::Dialect::SqlServer;
+    if (product_ == OdbcProduct::Postgres) return host::Dialect::Postgres;
+    return host::Dialect::Sqlite;
   }
   OdbcProduct product() const { return product_; }
   // Whether statements go through the compatibility layer.
@@ -46,8 +48,8 @@ class OdbcConnection {
 
   // What a T-SQL text becomes for the product, cached until the schema changes.
   std::shared_ptr<const Translation> translate(const std::string& tsql);
-  // The declared type of a column, read from the product (SQLite: pragma_table_info); a '#'
-  // table is looked up among the temporary ones.
+  // The declared type of a column, read from the product (SQLite: pragma_table_info,
+  // PostgreSQL: its catalog); a '#' table is looked up among the temporary ones.
   std::optional<std::string> declaredType(const std::string& table, const std::string& column);
   void schemaChanged();
 
@@ -75,10 +77,15 @@ class OdbcConnection {
   void commit();
   void rollback();
   bool inTransaction() const { return inTransaction_; }
+  // PostgreSQL ends the whole transaction on a failed statement: what follows fails, and its
+  // COMMIT rolls back. rolledBackToSavepoint() says that the failure was undone.
+  bool failureEndsTransaction() const { return product_ == OdbcProduct::Postgres; }
+  void rolledBackToSavepoint() { failedInTransaction_ = false; }
 
  private:
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
+  Columns readColumns(const std::string& sql, const std::vector<host::ParamValue>& values);
   void connect(const std::string& connectionString, const OdbcOptions& options);
   void readProduct();
   void prepareSession(const OdbcOptions& options);
@@ -98,6 +105,7 @@ class OdbcConnection {
   bool driverTransactions_ = false;
   bool endingDropsStatements_ = false;  // SQL_CB_DELETE: prepare again after a transaction
   bool inTransaction_ = false;
+  bool failedInTransaction_ = false;  // a statement of the open transaction failed
   std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
   std::unordered_map<std::string, SQLHSTMT> idle_;
   std::map<std::string, Columns> tables_;  // upper-case table -> its columns

@@ -136,6 +136,29 @@ bool HasAttribute(const std::string& text, const std::string& key) {
   return found;
 }
 
+std::optional<std::string> AttributeValue(const std::string& text, const std::string& key) {
+  std::optional<std::string> found;
+  ForEachAttribute(text, [&](const Attribute& a) {
+    if (found || !a.hasValue ||
+        UpperTrimmed(text.substr(a.keyBegin, a.valueBegin - 1 - a.keyBegin)) != UpperTrimmed(key))
+      return;
+    std::string value = text.substr(a.valueBegin, a.end - a.valueBegin);
+    const std::size_t open = value.find_first_not_of(" \t");
+    const std::size_t close = value.find_last_not_of(" \t");
+    value = open == std::string::npos ? std::string() : value.substr(open, close - open + 1);
+    if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+      std::string inner;
+      for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        inner += value[i];
+        if (value[i] == '}' && value[i + 1] == '}') ++i;
+      }
+      value = inner;
+    }
+    found = value;
+  });
+  return found;
+}
+
 std::string WithAttribute(const std::string& text, const std::string& key,
                           const std::string& value) {
   // Not every driver reads braces; a value without ';', braces or outer blanks needs none.

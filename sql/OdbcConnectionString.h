@@ -2,6 +2,7 @@
 // ODBC connection strings ("DRIVER={...};SERVER=...;UID=sa;PWD={...}") as volhost handles them:
 // a password is shown only masked, and one given apart from the text joins it only for the
 // connect call itself.
+#include <optional>
 #include <string>
 
 #include "host/Export.h"
@@ -25,6 +26,10 @@ VOLHOST_API std::string WithPassword(const std::string& connectionString,
 
 // Whether the text has the attribute `key` (compared without regard to case).
 VOLHOST_API bool HasAttribute(const std::string& connectionString, const std::string& key);
+
+// The value of the attribute `key`, without its braces; nullopt when the text has none.
+VOLHOST_API std::optional<std::string> AttributeValue(const std::string& connectionString,
+                                                      const std::string& key);
 
 // The text with `key`=`value` appended; the value is braced when it holds ';' or braces.
 VOLHOST_API std::string WithAttribute(const std::string& connectionString, const std::string& key,

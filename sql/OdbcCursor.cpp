@@ -2,9 +2,12 @@
 
 #include <sqlext.h>
 
+#include <cctype>
+
 #include "host/Errors.h"
 #include "sql/ColumnType.h"
 #include "sql/SelectItemField.h"
+#include "sql/TsqlTokenizer.h"
 
 namespace sqldb {
 
@@ -117,7 +120,22 @@ FieldInfo OdbcCursor::describe(SQLUSMALLINT column, std::size_t count) const {
       info.dataSize = 0;
   }
   info.name = reinterpret_cast<const char*>(name);
+  if (connection_->product() == OdbcProduct::Postgres)
+    info.name = AskedName(info.name, column, count);
   return info;
+}
+
+std::string OdbcCursor::AskedName(const std::string& given, SQLUSMALLINT column,
+                                  std::size_t count) const {
+  // PostgreSQL folds a name that is not quoted to lower case; one with a capital was quoted.
+  for (char c : given)
+    if (std::isupper(static_cast<unsigned char>(c))) return given;
+  if (translation_->selectItems.size() == count) {
+    const std::string& spelled = translation_->selectItems[column - 1].name;
+    if (Upper(spelled) == Upper(given)) return spelled;
+  }
+  // The names of this system's tables and results are capitals.
+  return Upper(given);
 }
 
 void OdbcCursor::readRow() {

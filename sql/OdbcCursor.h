@@ -2,7 +2,8 @@
 // A forward cursor over an ODBC statement with typed fields. A field's type and data size
 // come from the driver's description of the column (a varchar(14) column reports 15); through
 // the compatibility layer, a select item that tells its type (a sum, max of a column, a
-// literal) decides, as on the embedded backend.
+// literal) decides, as on the embedded backend, and its name is given as the statement spells
+// it.
 #include <sql.h>
 
 #include <memory>
@@ -29,6 +30,8 @@ class OdbcCursor final : public host::Cursor {
 
  private:
   host::FieldInfo describe(SQLUSMALLINT column, std::size_t count) const;
+  // A result column's name as the statement asks for it, whatever case the product folds it to.
+  std::string AskedName(const std::string& given, SQLUSMALLINT column, std::size_t count) const;
   void readRow();
 
   std::shared_ptr<OdbcConnection> connection_;

@@ -1,6 +1,7 @@
 #pragma once
-// What the ODBC backend does for each product: which product a driver names, and the one text
-// that SQL Server gets in a sounder form than the plug-in writes it.
+// What the ODBC backend does for each product: which product a driver names, the one text
+// that SQL Server gets in a sounder form than the plug-in writes it, and PostgreSQL's names of
+// column types.
 #include <optional>
 #include <string>
 
@@ -10,8 +11,22 @@
 namespace sqldb {
 
 // The product of a driver's SQL_DBMS_NAME: "Microsoft SQL Server" (also through FreeTDS),
-// "SQLite", anything else.
+// "SQLite", "PostgreSQL", anything else.
 VOLHOST_API OdbcProduct ProductOfDbmsName(const std::string& dbmsName);
+
+// A column type as PostgreSQL's format_type() gives it, in the words the write checks read:
+// "character varying(10)" is "varchar(10)", "integer" "int", "double precision" "float".
+// Other types come back as they are.
+VOLHOST_API std::string PostgresDeclaredType(const std::string& formatted);
+
+// Whether the connection string's DRIVER is PostgreSQL's (psqlODBC, by its file or its name).
+VOLHOST_API bool NamesPostgresDriver(const std::string& connectionString);
+
+// What the backend needs of psqlODBC, added to a connection string that does not set it: a
+// failed statement's transaction is left to the backend (Protocol=7.4-0; by default the driver
+// sends a savepoint before every statement of a transaction), and the driver logs nothing
+// (CommLog=0, Debug=0).
+VOLHOST_API std::string WithPostgresDriverDefaults(const std::string& connectionString);
 
 // The drop-if-exists batch of the working table looks the table up in the current database's
 // sysobjects, where SQL Server never keeps a temporary table: it would never drop one left on

@@ -19,6 +19,10 @@ constexpr long kSqlServerLockTimeout = 1222;
 constexpr long kSqliteBusy = 5;
 constexpr long kSqliteLocked = 6;
 constexpr long kSqliteConstraint = 19;
+// PostgreSQL's own SQLSTATEs, which its driver passes on.
+constexpr const char* kPostgresUniqueViolation = "23505";
+constexpr const char* kPostgresDeadlock = "40P01";
+constexpr const char* kPostgresLockNotAvailable = "55P03";
 
 enum class Kind { Other, DuplicateKey, Busy, Truncation, Overflow };
 
@@ -34,6 +38,10 @@ Kind KindOf(const OdbcDiagnostic& d, OdbcProduct product) {
         (d.message.find("UNIQUE constraint") != std::string::npos ||
          d.message.find("PRIMARY KEY") != std::string::npos))
       return Kind::DuplicateKey;
+  }
+  if (product == OdbcProduct::Postgres) {
+    if (d.state == kPostgresUniqueViolation) return Kind::DuplicateKey;
+    if (d.state == kPostgresDeadlock || d.state == kPostgresLockNotAvailable) return Kind::Busy;
   }
   // 40001: chosen as a deadlock victim; HYT00/HYT01: a timeout ran out.
   if (d.state == "40001" || d.state == "HYT00" || d.state == "HYT01") return Kind::Busy;

@@ -17,7 +17,7 @@ struct OdbcDiagnostic {
 };
 
 // Which product gave the diagnostics: native error numbers are the product's own.
-enum class OdbcProduct { SqlServer, Sqlite, Other };
+enum class OdbcProduct { SqlServer, Sqlite, Postgres, Other };
 
 // The diagnostic records of an ODBC handle (`handleType` is SQL_HANDLE_ENV/DBC/STMT).
 std::vector<OdbcDiagnostic> ReadOdbcDiagnostics(short handleType, void* handle);

@@ -74,6 +74,7 @@ void OdbcGateway::rollbackTo(const std::string& name) {
                                   ? "ROLLBACK TRANSACTION "
                                   : "ROLLBACK TO SAVEPOINT ") +
                              host::SavepointName(name));
+  connection_->rolledBackToSavepoint();
   connection_->schemaChanged();
 }
 
@@ -81,6 +82,8 @@ void OdbcGateway::release(const std::string& name) {
   if (connection_->product() == OdbcProduct::SqlServer) return;
   connection_->executeDirect("RELEASE SAVEPOINT " + host::SavepointName(name));
 }
+
+bool OdbcGateway::failureEndsTransaction() const { return connection_->failureEndsTransaction(); }
 
 const std::string& OdbcGateway::productName() const { return connection_->productName(); }
 const std::string& OdbcGateway::description() const { return connection_->description(); }
@@ -91,6 +94,20 @@ void OdbcGateway::executeNative(const std::string& sql) {
 }
 
 bool OdbcGateway::hasTable(const std::string& name) {
+  if (connection_->product() == OdbcProduct::Postgres) {
+    // The catalog functions list every schema; the ledger is the one the search path finds.
+    static const std::string sql = "select 1 from pg_catalog.pg_class where oid = to_regclass(?)";
+    OdbcStatementLease lease(connection_, sql, sql);
+    Translation lookup;
+    lookup.parameterCount = 1;
+    lookup.parameterTargets.resize(1);
+    OdbcBoundValues values;
+    connection_->bind(lease.get(), lookup, {name}, sql, values);
+    connection_->check(SQLExecute(lease.get()), lease.get(), sql);
+    const SQLRETURN rc = SQLFetch(lease.get());
+    connection_->check(rc, lease.get(), sql);
+    return rc != SQL_NO_DATA;
+  }
   static const std::string what = "SQLTables";
   OdbcStatementLease lease(connection_, "", what);
   SQLHSTMT stmt = lease.get();

@@ -47,8 +47,10 @@ class VOLHOST_API OdbcGateway final : public host::Gateway {
   void savepoint(const std::string& name) override;
   void rollbackTo(const std::string& name) override;
   void release(const std::string& name) override;
+  bool failureEndsTransaction() const override;
 
-  // The product as the driver names it (SQL_DBMS_NAME): "Microsoft SQL Server", "SQLite".
+  // The product as the driver names it (SQL_DBMS_NAME): "Microsoft SQL Server", "SQLite",
+  // "PostgreSQL".
   const std::string& productName() const;
   // The connection string with its password masked, for messages.
   const std::string& description() const;

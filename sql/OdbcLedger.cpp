@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SchemaPostgres.h"
 #include "data/SchemaSqlServer.h"
 #include "data/SchemaSqlite.h"
 #include "host/Errors.h"
@@ -43,9 +44,18 @@ void CreateOdbcLedger(OdbcGateway& gateway, bool force) {
     throw host::DbError("Ledger exists: " + gateway.description() + " holds " + names +
                         " (use --force)");
   }
-  const std::vector<std::string> schema = gateway.dialect() == host::Dialect::SqlServer
-                                              ? data::SqlServerLedgerSchema()
-                                              : SplitScript(data::kSqliteLedgerSchema);
+  std::vector<std::string> schema;
+  switch (gateway.dialect()) {
+    case host::Dialect::SqlServer:
+      schema = data::SqlServerLedgerSchema();
+      break;
+    case host::Dialect::Postgres:
+      schema = data::PostgresLedgerSchema();
+      break;
+    case host::Dialect::Sqlite:
+      schema = SplitScript(data::kSqliteLedgerSchema);
+      break;
+  }
   // A schema half made would read as a ledger: all of it or nothing.
   host::Transaction transaction(gateway);
   for (auto table = existing.rbegin(); table != existing.rend(); ++table)

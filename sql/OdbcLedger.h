@@ -1,6 +1,7 @@
 #pragma once
 // Creates the ledger's tables in a database reached through ODBC, in the product's own
-// dialect: the T-SQL schema on SQL Server, the SQLite schema on SQLite.
+// dialect: the T-SQL schema on SQL Server, the PostgreSQL schema on PostgreSQL, the SQLite
+// schema on SQLite.
 #include "host/Export.h"
 #include "sql/OdbcGateway.h"
 

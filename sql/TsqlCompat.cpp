@@ -15,10 +15,6 @@ namespace {
 
 using Kind = TokenKind;
 
-[[noreturn]] void Refuse(const std::string& construct) {
-  throw host::UnsupportedSqlError(construct + " is not supported on SQLite");
-}
-
 std::string QuoteText(const std::string& value) {
   std::string out = "'";
   for (char c : value) {
@@ -84,7 +80,8 @@ class Translator {
       : source_(sql),
         tokens_(TokenizeTsql(sql)),
         schema_(schema),
-        sqlite_(target == SqlTarget::Sqlite) {}
+        sqlite_(target == SqlTarget::Sqlite),
+        postgres_(target == SqlTarget::Postgres) {}
 
   Translation Run() {
     if (!tokens_.empty() && tokens_.back().isOp(";")) tokens_.pop_back();
@@ -102,7 +99,7 @@ class Translator {
     if (sqlite_ && MatchDropIfExists()) return result_;
     if (sqlite_ && MatchTruncateTable()) return result_;
     CollectTables();
-    if (sqlite_) {
+    if (sqlite_ || postgres_) {
       CheckStatementStart();
       for (std::size_t i = 0; i < tokens_.size(); ++i)
         if (i >= skipUntil_) RewriteToken(i);
@@ -116,6 +113,14 @@ class Translator {
   }
 
  private:
+  // PostgreSQL reads the statements of the host as they are written; what it runs for the
+  // plug-in's T-SQL is declared beside its schema, statement by statement. The general
+  // translation refuses T-SQL that it would read otherwise or not at all.
+  [[noreturn]] void Refuse(const std::string& construct) const {
+    throw host::UnsupportedSqlError(construct + " is not supported on " +
+                                    (postgres_ ? "PostgreSQL" : "SQLite"));
+  }
+
   static StatementKind KindOf(const Token& first) {
     if (first.isWord("SELECT") || first.isWord("WITH")) return StatementKind::Select;
     if (first.isWord("INSERT")) return StatementKind::Insert;
@@ -285,13 +290,14 @@ class Translator {
         Refuse("The bracketed name " + t.text);
       case Kind::TempName:
         if (t.value.rfind("##", 0) == 0) Refuse("The global temporary table " + t.text);
+        if (postgres_) Refuse("The temporary table " + t.text + " of T-SQL");
         if (IsOpAt(i + 1, ".")) Refuse("The qualified name " + t.text + ".");
         out_[i] = TempTableName(t.value);
         if (i == 2 && tokens_[0].isWord("CREATE") && tokens_[1].isWord("TABLE"))
           out_[1] = "TEMP " + tokens_[1].text;
         return;
       case Kind::NString:
-        out_[i] = QuoteText(t.value);
+        if (sqlite_) out_[i] = QuoteText(t.value);
         return;
       case Kind::Param:
         out_[i] = "?";
@@ -331,6 +337,7 @@ class Translator {
                           before.isOp("%") || (before.isOp("+") && out_[left->first - 1] == "+");
         if (arithmetic) return;
       }
+      if (leftText && rightText && postgres_) Refuse("Text concatenation with '+'");
       if (leftText && rightText) out_[i] = "||";
     }
   }
@@ -350,11 +357,13 @@ class Translator {
       return;
     }
     const std::string word = Upper(t.value);
+    // Sums over NUMERIC columns are exact on PostgreSQL itself.
     if (word == "SUM" && IsOpAt(i + 1, "(")) {
-      RewriteSum(i);
+      if (sqlite_) RewriteSum(i);
       return;
     }
-    if ((word == "CLUSTERED" || word == "NONCLUSTERED") && result_.kind == StatementKind::Create) {
+    if ((word == "CLUSTERED" || word == "NONCLUSTERED") && result_.kind == StatementKind::Create &&
+        sqlite_) {
       // A table stored in the order of its primary key is, in SQLite, one without a rowid: one
       // b-tree holds the rows and the key, instead of a table and an index beside it.
       if (word == "CLUSTERED" && i >= 2 && tokens_[i - 1].isWord("KEY") &&
@@ -364,7 +373,7 @@ class Translator {
       out_[i].clear();
       return;
     }
-    if (word == "CONVERT" && RewriteDefaultNow(i)) return;
+    if (word == "CONVERT" && sqlite_ && RewriteDefaultNow(i)) return;
     if (kRefusedWords.count(word)) Refuse("T-SQL " + word);
     if (kRefusedFunctions.count(word) && IsOpAt(i + 1, "("))
       Refuse("The T-SQL function " + word + "()");
@@ -427,15 +436,19 @@ class Translator {
       if (t->isOp("(")) ++depth;
       if (t->isOp(")")) --depth;
     }
-    if (sqlite_ && IsWordAt(i, "INTO")) Refuse("SELECT ... INTO");
+    if ((sqlite_ || postgres_) && IsWordAt(i, "INTO")) Refuse("SELECT ... INTO");
 
     std::vector<SelectItem> kinds;
     for (auto [b, e] : items) {
       if (tokens_[e - 1].isOp("*")) return;  // "*" or "A.*": the columns are not listed
       std::size_t exprBegin = b, exprEnd = e;
+      std::string name;  // as the statement spells it: the alias, or the column itself
       if (e - b >= 3 && IsName(b) && tokens_[b + 1].isOp("=")) {
         // alias = expression
         exprBegin = b + 2;
+        name = tokens_[b].value;
+        // PostgreSQL would read it as a comparison.
+        if (postgres_) Refuse("The select item '" + tokens_[b].text + " = expression'");
         if (sqlite_) {
           out_[b].clear();
           out_[b + 1].clear();
@@ -443,13 +456,18 @@ class Translator {
         }
       } else if (e - b >= 3 && tokens_[e - 2].isWord("AS")) {
         exprEnd = e - 2;
+        name = tokens_[e - 1].value;
       } else if (e - b >= 2 && IsName(e - 1) && !kClauseWords.count(Upper(tokens_[e - 1].value)) &&
                  !IsOpAt(e - 2, ".") &&
                  (IsName(e - 2) || tokens_[e - 2].kind == Kind::Number || IsStringToken(e - 2) ||
                   tokens_[e - 2].isOp(")"))) {
         exprEnd = e - 1;  // expression alias
+        name = tokens_[e - 1].value;
       }
       kinds.push_back(Classify(exprBegin, exprEnd));
+      if (name.empty() && kinds.back().kind == SelectItem::Kind::Column)
+        name = kinds.back().column.column;
+      kinds.back().name = name;
     }
     result_.selectItems = std::move(kinds);
   }
@@ -618,6 +636,7 @@ class Translator {
   std::vector<Token> tokens_;
   const SchemaLookup& schema_;
   bool sqlite_;
+  bool postgres_;
   std::vector<std::string> out_;    // each token's text in the result
   std::vector<std::string> after_;  // text put after a token
   std::vector<int> ordinal_;        // each placeholder's position, -1 for other tokens

@@ -1,9 +1,11 @@
 #pragma once
 // The T-SQL compatibility layer: the plug-in's statements are SQL Server's T-SQL; this turns
 // exactly the constructs they use into SQLite and refuses every other T-SQL construct with
-// host::UnsupportedSqlError. It also tells the backend what each ":NAME" placeholder writes and
-// what each select item is, so that the backend can give SQL Server's write checks and
-// result types.
+// host::UnsupportedSqlError. For PostgreSQL it keeps the text and refuses the T-SQL that
+// PostgreSQL would read otherwise; what PostgreSQL runs instead is declared statement by
+// statement. It also tells the backend what each ":NAME" placeholder writes and what each
+// select item is, so that the backend can give SQL Server's write checks, result types and
+// result names.
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +48,9 @@ struct SelectItem {
   bool caseReal = false;                 // Case: a branch gives a real literal
   bool caseText = false;                 // Case: a branch gives a text literal
   int textBytes = 0;                     // TextLiteral: its length
+  // The result column's name as the statement spells it: its alias, or the column it is;
+  // empty when the statement names it not (an expression without an alias).
+  std::string name;
 };
 
 struct Translation {
@@ -66,6 +71,7 @@ struct Translation {
 enum class SqlTarget {
   Sqlite,     // translate to SQLite, refuse what is not translated
   SqlServer,  // keep the T-SQL; only the placeholders become '?'
+  Postgres,   // keep the text, placeholders '?'; refuse the T-SQL that PostgreSQL misreads
 };
 
 // Translates one statement. `schema` resolves column types for text concatenation with '+';

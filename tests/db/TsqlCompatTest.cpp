@@ -181,6 +181,40 @@ TEST(TsqlCompat, SelectItemsSayWhatTheyAre) {
   EXPECT_TRUE(TranslateTsql("select *, T1 from T", kSchema).selectItems.empty());
 }
 
+// PostgreSQL reads the host's statements as written; the T-SQL that it would read otherwise
+// is refused, never sent.
+TEST(TsqlCompat, PostgresTargetKeepsTheTextAndRefusesWhatItWouldMisread) {
+  const std::string sql =
+      "select T1 AS A, sum(N1) S, T2, count(*) from T where T1 like :P escape '\\' and "
+      "N'x' <> T2 group by T1, T2";
+  auto t = TranslateTsql(sql, kSchema, SqlTarget::Postgres);
+  EXPECT_EQ(t.sql,
+            "select T1 AS A, sum(N1) S, T2, count(*) from T where T1 like ? escape '\\' and "
+            "N'x' <> T2 group by T1, T2");
+  ASSERT_EQ(t.selectItems.size(), 4u);
+  EXPECT_EQ(t.selectItems[0].name, "A");
+  EXPECT_EQ(t.selectItems[1].name, "S");
+  EXPECT_EQ(t.selectItems[1].kind, SelectItem::Kind::Sum);
+  EXPECT_EQ(t.selectItems[2].name, "T2");
+  EXPECT_EQ(t.selectItems[3].name, "");
+  for (const char* tsql : {"select A = T1 from T", "select T1 + T2 from T", "select * from #W",
+                           "CREATE TABLE X (A INT, CONSTRAINT PK PRIMARY KEY CLUSTERED (A))",
+                           "select getdate()", "truncate table #W", "select top 1 T1 from T",
+                           "select [T1] from T", "select T1 into X from T"}) {
+    SCOPED_TRACE(tsql);
+    try {
+      TranslateTsql(tsql, kSchema, SqlTarget::Postgres);
+      ADD_FAILURE() << "not refused";
+    } catch (const host::UnsupportedSqlError& error) {
+      EXPECT_NE(std::string(error.what()).find("is not supported on PostgreSQL"), std::string::npos)
+          << error.what();
+    }
+  }
+  // Numbers still add.
+  EXPECT_EQ(TranslateTsql("select N1 + N2 from T", kSchema, SqlTarget::Postgres).sql,
+            "select N1 + N2 from T");
+}
+
 TEST(TsqlCompat, SqlServerTargetKeepsTheTextButThePlaceholders) {
   const std::string tsql = "select top 1 MAXNO = max(T1) -- c\nfrom #W where T1 like :S and T2=:T";
   auto t = TranslateTsql(tsql, kSchema, SqlTarget::SqlServer);

@@ -48,6 +48,16 @@ TEST(ConnectionString, ABareNameIsADataSource) {
   EXPECT_EQ(NormalizeConnectionString("DSN=ledger;UID=sa"), "DSN=ledger;UID=sa");
 }
 
+TEST(ConnectionString, AnAttributesValueReadsWithoutItsBraces) {
+  using sqldb::AttributeValue;
+  EXPECT_EQ(AttributeValue("DSN=x;driver = {PostgreSQL ANSI} ;UID=sa", "DRIVER"),
+            "PostgreSQL ANSI");
+  EXPECT_EQ(AttributeValue("DRIVER={a;b}}c};UID=sa", "Driver"), "a;b}c");
+  EXPECT_EQ(AttributeValue("DSN=x;UID=", "UID"), "");
+  EXPECT_EQ(AttributeValue("DSN=x", "UID"), std::nullopt);
+  EXPECT_EQ(AttributeValue("DSN=a;DSN=b", "DSN"), "a");
+}
+
 TEST(ConnectionString, ASeparatePasswordJoinsBraced) {
   EXPECT_EQ(WithPassword("DSN=x;UID=sa;", "s3cr3t"), "DSN=x;UID=sa;PWD={s3cr3t}");
   EXPECT_EQ(WithPassword("DSN=x", "a;b}c"), "DSN=x;PWD={a;b}}c}");

@@ -137,7 +137,48 @@ TEST(OdbcDialect, TheDriversNameTellsTheProduct) {
   using sqldb::ProductOfDbmsName;
   EXPECT_EQ(ProductOfDbmsName("Microsoft SQL Server"), OdbcProduct::SqlServer);
   EXPECT_EQ(ProductOfDbmsName("SQLite"), OdbcProduct::Sqlite);
-  EXPECT_EQ(ProductOfDbmsName("PostgreSQL"), OdbcProduct::Other);
+  EXPECT_EQ(ProductOfDbmsName("PostgreSQL"), OdbcProduct::Postgres);
+  EXPECT_EQ(ProductOfDbmsName("Oracle"), OdbcProduct::Other);
+}
+
+// PostgreSQL's errors by the SQLSTATE that psqlODBC passes on.
+TEST(OdbcErrors, PostgresStatesAreToldApart) {
+  const auto raised = [](const char* state) {
+    return Classify({{state, 7, "ERROR: ..."}}, OdbcProduct::Postgres, nullptr);
+  };
+  EXPECT_EQ(raised("23505"), Raised::Duplicate);
+  EXPECT_EQ(raised("40P01"), Raised::Busy);
+  EXPECT_EQ(raised("55P03"), Raised::Busy);
+  EXPECT_EQ(raised("22001"), Raised::Truncation);
+  EXPECT_EQ(raised("22003"), Raised::Overflow);
+  EXPECT_EQ(raised("42P01"), Raised::Db);
+  // Another product's state of that number means something else.
+  EXPECT_EQ(Classify({{"23505", 7, "x"}}, OdbcProduct::Other, nullptr), Raised::Db);
+}
+
+TEST(OdbcDialect, PostgresColumnTypesReadAsDeclared) {
+  using sqldb::PostgresDeclaredType;
+  EXPECT_EQ(PostgresDeclaredType("character varying(14)"), "varchar(14)");
+  EXPECT_EQ(PostgresDeclaredType("character(8)"), "char(8)");
+  EXPECT_EQ(PostgresDeclaredType("numeric(14,4)"), "numeric(14,4)");
+  EXPECT_EQ(PostgresDeclaredType("integer"), "int");
+  EXPECT_EQ(PostgresDeclaredType("double precision"), "float");
+  EXPECT_EQ(PostgresDeclaredType("bigint"), "bigint");
+  EXPECT_EQ(PostgresDeclaredType("timestamp without time zone"), "timestamp without time zone");
+}
+
+TEST(OdbcDialect, PsqlodbcIsToldWhatTheBackendNeeds) {
+  using sqldb::NamesPostgresDriver;
+  using sqldb::WithPostgresDriverDefaults;
+  EXPECT_TRUE(NamesPostgresDriver("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so;Port=5"));
+  EXPECT_TRUE(NamesPostgresDriver("Driver={PostgreSQL Unicode};Servername=db"));
+  EXPECT_FALSE(NamesPostgresDriver("DSN=ledger"));
+  EXPECT_FALSE(NamesPostgresDriver("DRIVER={ODBC Driver 18 for SQL Server}"));
+  EXPECT_EQ(WithPostgresDriverDefaults("Driver={PostgreSQL ANSI};Servername=db"),
+            "Driver={PostgreSQL ANSI};Servername=db;Protocol=7.4-0;CommLog=0;Debug=0");
+  // What the text says itself stays.
+  EXPECT_EQ(WithPostgresDriverDefaults("DSN=x;protocol=7.4-2;CommLog=1;Debug=0"),
+            "DSN=x;protocol=7.4-2;CommLog=1;Debug=0");
 }
 
 TEST(OdbcDialect, SqlServerLooksForTheWorkingTableInTempdb) {

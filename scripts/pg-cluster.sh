@@ -1,0 +1,117 @@
+#!/bin/sh
+# A PostgreSQL cluster of the tests' own: made with initdb in a temporary folder and run with
+# pg_ctl as an unprivileged user (nobody, when this runs as root), with no service manager. It
+# listens on the loopback address and on a socket in its folder; connections over TCP need the
+# password of the superuser "volda", which is made anew each time.
+#
+#   eval "$(scripts/pg-cluster.sh start)"   starts one and prints the variables that name it
+#   scripts/pg-cluster.sh stop              stops the one of VOLDA_PG_DIR and removes its folder
+#
+# Printed by start, as shell assignments:
+#   VOLDA_PG_DIR            the cluster's folder
+#   VOLDA_TEST_PG           an ODBC connection string to it, without Database= and password
+#   VOLDA_TEST_PG_PASSWORD  the superuser's password
+# VOLDA_PG_PORT chooses the first port tried (55432); a port in use moves on to the next.
+set -eu
+
+die() {
+  echo "pg-cluster: $*" >&2
+  exit 1
+}
+
+# The newest PostgreSQL of the machine: Debian keeps its programs off the PATH.
+bindir() {
+  for dir in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -t/ -k5 -n -r); do
+    if [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ]; then
+      echo "$dir"
+      return
+    fi
+  done
+  command -v initdb >/dev/null 2>&1 || die "PostgreSQL is not installed (initdb not found)"
+  dirname "$(command -v initdb)"
+}
+
+driver() {
+  for lib in /usr/lib/*/odbc/psqlodbca.so /usr/lib/odbc/psqlodbca.so; do
+    if [ -e "$lib" ]; then
+      echo "$lib"
+      return
+    fi
+  done
+  die "the PostgreSQL ODBC driver is not installed (package odbc-postgresql)"
+}
+
+# Runs a command as the cluster's owner: the server refuses to run as root.
+as_owner() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$dir" "$@"
+  else
+    "$@"
+  fi
+}
+
+start() {
+  bin=$(bindir)
+  lib=$(driver)
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/volda-pg.XXXXXX")
+  chmod 700 "$dir"
+  password=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  printf '%s\n' "$password" >"$dir/password"
+  [ "$(id -u)" = 0 ] && chown -R nobody:nogroup "$dir"
+  if ! as_owner "$bin/initdb" -D "$dir/data" -U volda --pwfile="$dir/password" -E UTF8 \
+    --locale=C --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1; then
+    cat "$dir/initdb.log" >&2
+    rm -rf "$dir"
+    die "initdb failed"
+  fi
+  rm -f "$dir/password"
+  # A throwaway cluster: no flush to disk, room for the concurrent tests.
+  cat >>"$dir/data/postgresql.conf" <<EOF
+listen_addresses = '127.0.0.1'
+unix_socket_directories = '$dir'
+fsync = off
+full_page_writes = off
+max_connections = 200
+shared_buffers = 64MB
+EOF
+  port=${VOLDA_PG_PORT:-55432}
+  tries=0
+  while :; do
+    sed -i '/^port = /d' "$dir/data/postgresql.conf"
+    echo "port = $port" >>"$dir/data/postgresql.conf"
+    if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start \
+      >/dev/null 2>&1; then
+      break
+    fi
+    tries=$((tries + 1))
+    if [ "$tries" -ge 20 ] || ! grep -q "could not bind\|Address already in use" \
+      "$dir/server.log" 2>/dev/null; then
+      cat "$dir/server.log" >&2 2>/dev/null || true
+      rm -rf "$dir"
+      die "the server did not start"
+    fi
+    port=$((port + 1))
+  done
+  echo "VOLDA_PG_DIR='$dir'; export VOLDA_PG_DIR"
+  echo "VOLDA_TEST_PG='DRIVER=$lib;Servername=127.0.0.1;Port=$port;Username=volda'; export VOLDA_TEST_PG"
+  echo "VOLDA_TEST_PG_PASSWORD='$password'; export VOLDA_TEST_PG_PASSWORD"
+}
+
+stop() {
+  dir=${VOLDA_PG_DIR:-}
+  [ -n "$dir" ] || die "VOLDA_PG_DIR names no cluster"
+  [ -d "$dir/data" ] || die "$dir holds no cluster"
+  bin=$(bindir)
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null 2>&1 ||
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$dir"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  *)
+    echo "usage: $0 start | stop" >&2
+    exit 2
+    ;;
+esac
