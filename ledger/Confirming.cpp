@@ -1,6 +1,7 @@
 #include "ledger/Confirming.h"
 
 #include "data/Names.h"
+#include "host/Errors.h"
 #include "host/Transaction.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
@@ -20,6 +21,10 @@ std::vector<ConfirmedVoucher> ConfirmVouchers(host::Gateway& gateway,
                                               const std::vector<VoucherKey>& keys,
                                               const std::string& user,
                                               const std::string& confirmedAt) {
+  if (!runtime::HasConfirmations(gateway))
+    throw host::HostError(
+        "The ledger has no table HOSTCONFIRM, where volhost keeps the confirmations of vouchers "
+        "(a ledger made by another tool): nothing is confirmed");
   host::Transaction transaction(gateway);
   std::vector<ConfirmedVoucher> confirmed;
   for (const VoucherKey& key : keys) {

@@ -11,6 +11,7 @@
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
 #include "ledger/Voucher.h"
+#include "runtime/Confirmation.h"
 
 namespace ledger {
 
@@ -54,19 +55,21 @@ std::string CutAtCharacter(const std::string& text, std::size_t bytes) {
 }  // namespace
 
 int DeleteVoucher(host::Gateway& gateway, const VoucherKey& key) {
+  const bool confirmations = runtime::HasConfirmations(gateway);
   host::Transaction transaction(gateway);
   const VoucherHeader header = ReadVoucherHeader(gateway, key);
   if (header.posted)
     throw host::HostError("Voucher " + key.ToString() +
-                          " is posted: it is not deleted but reversed (volhost reverse " +
-                          key.ToString() + ")");
+                          " is posted: it is not deleted but unposted first (volhost unpost " +
+                          key.ToString() + "), or reversed (volhost reverse " + key.ToString() +
+                          ")");
   // A voucher that no period holds (its date typed wrong) can never be posted: deleting it is
   // the way out, so only a closed period keeps it.
   if (IsCalendarDate(header.date) && PeriodOfDate(gateway, CalendarPeriods(gateway), header.date))
     RequireWritableDate(gateway, header.date, "Voucher " + key.ToString());
   const int lines = static_cast<int>(ReadVoucherLines(gateway, key).size());
   gateway.execute(sql::kDeleteLines, {key.type, key.number});
-  gateway.execute(sql::kDeleteConfirmation, {key.type, key.number});
+  if (confirmations) gateway.execute(sql::kDeleteConfirmation, {key.type, key.number});
   gateway.execute(sql::kDeleteHeader, {key.type, key.number});
   transaction.Commit();
   return lines;

@@ -12,7 +12,8 @@
 
 namespace ledger {
 
-// Deletes an unposted voucher: its lines, its confirmation and its header, in one transaction.
+// Deletes an unposted voucher: its lines, its confirmation (where the ledger keeps them) and its
+// header, in one transaction.
 // Returns how many lines it had. A posted or missing voucher raises HostError, and so does one
 // dated in a closed period (one whose date lies in no period may always be deleted).
 VOLHOST_API int DeleteVoucher(host::Gateway& gateway, const VoucherKey& key);

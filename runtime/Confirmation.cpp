@@ -51,6 +51,15 @@ std::optional<ConfirmationRecord> ReadConfirmation(host::Gateway& gateway,
   return ConfirmationRecord{text(0), text(1), text(2), text(3), text(4)};
 }
 
+bool HasConfirmations(host::Gateway& gateway) {
+  try {
+    gateway.query("select CNF001 from HOSTCONFIRM where 1 = 0");
+    return true;
+  } catch (const host::DbError&) {
+    return false;
+  }
+}
+
 void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys) {
   CheckKeys(keys);
   gateway.execute(kDeleteConfirmation, {keys[0], keys[1]});

@@ -24,6 +24,10 @@ struct ConfirmationRecord {
 VOLHOST_API std::optional<ConfirmationRecord> ReadConfirmation(host::Gateway& gateway,
                                                                const host::TextList& keys);
 
+// Whether the ledger has the table of confirmations: one made by another tool may not. Asked
+// before a transaction begins: a failed probe would end a PostgreSQL transaction.
+VOLHOST_API bool HasConfirmations(host::Gateway& gateway);
+
 // Removes the confirmation of the voucher named by `keys`, if any.
 VOLHOST_API void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys);
 

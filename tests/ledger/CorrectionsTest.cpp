@@ -54,12 +54,18 @@ class Corrections : public ::testing::Test {
 TEST_F(Corrections, DeletingTakesAnUnpostedVoucherAwayWhole) {
   EXPECT_EQ(ledger::DeleteVoucher(ledger.db(), {"02", "20040100000001"}), 2);
   EXPECT_EQ(ledger.VoucherNumbers("02"), (std::vector<std::string>{"20040100000002"}));
-  auto left = ledger.db().query(
-      "select (select count(*) from KJSNDB where NDB002 = '20040100000001') + (select count(*) "
-      "from HOSTCONFIRM) AS N");
-  ASSERT_TRUE(left->next());
-  EXPECT_EQ(std::get<std::int64_t>(left->value(0)), 0);
+  {
+    auto left = ledger.db().query(
+        "select (select count(*) from KJSNDB where NDB002 = '20040100000001') + (select count(*) "
+        "from HOSTCONFIRM) AS N");
+    ASSERT_TRUE(left->next());
+    EXPECT_EQ(std::get<std::int64_t>(left->value(0)), 0);
+  }
   EXPECT_EQ(ledger.Lines("02", "20040100000002").size(), 1u) << "the other voucher stays";
+
+  ledger.Exec("drop table HOSTCONFIRM");  // a ledger of another tool keeps no confirmations
+  EXPECT_EQ(ledger::DeleteVoucher(ledger.db(), {"02", "20040100000002"}), 1);
+  EXPECT_TRUE(ledger.VoucherNumbers("02").empty());
 }
 
 TEST_F(Corrections, APostedVoucherIsReversedNotDeleted) {
@@ -67,8 +73,8 @@ TEST_F(Corrections, APostedVoucherIsReversedNotDeleted) {
   EXPECT_NE(Refused([&] {
               ledger::DeleteVoucher(ledger.db(), {"02", "20040100000001"});
             })
-                .find("is posted: it is not deleted but reversed (volhost reverse "
-                      "02-20040100000001)"),
+                .find("is posted: it is not deleted but unposted first (volhost unpost "
+                      "02-20040100000001), or reversed (volhost reverse 02-20040100000001)"),
             std::string::npos);
   EXPECT_NE(Refused([&] {
               ledger::ReverseVoucher(ledger.db(), {"02", "20040100000002"}, "", "x");
