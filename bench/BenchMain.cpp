@@ -7,6 +7,7 @@
 // few groups of many rows) and also as a copy with ANALYZE statistics. The ledgers of one shape
 // and size take turns, so that the runs with more balance rows, more years held or statistics
 // compare with the others measured side by side.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -271,6 +272,14 @@ bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check)
   {
     bench::Sqlite db(copy);
     db.Exec("update KJSNDB set NDB005 = '4103' where NDB005 is null or NDB005 = ''");
+  }
+  // The copy's pages go to the disk now: the posting's commit would otherwise sync them all.
+  for (const char* suffix : {"", "-wal"}) {
+    const int file = ::open((copy + suffix).c_str(), O_RDONLY);
+    if (file >= 0) {
+      ::fsync(file);
+      ::close(file);
+    }
   }
   const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
   const std::string output = (fs::path(settings.work) / "volhost-post.txt").string();

@@ -33,14 +33,13 @@ void AppendPart(std::string& packed, const std::string& part) {
   packed += '\0';
 }
 
-std::string Packed(const std::string& year, const std::string& period, const std::string& account,
-                   const std::array<const std::string*, 6>& codes) {
-  std::string packed;
-  AppendPart(packed, year);
-  AppendPart(packed, period);
-  AppendPart(packed, account);
+void Pack(std::string& packed, const BalanceKey& at,
+          const std::array<const std::string*, 6>& codes) {
+  packed.clear();
+  AppendPart(packed, at.year);
+  AppendPart(packed, at.period);
+  AppendPart(packed, at.account);
   for (const std::string* code : codes) AppendPart(packed, *code);
-  return packed;
 }
 
 // The key back from its packed text.
@@ -136,17 +135,15 @@ void ReadAccountRows(host::Gateway& gateway, const BalanceKey& at, Wanted wanted
   for (int c = 0; c < 6; ++c) code[c] = rows.Column(sql::kBalanceRowCodes[c].column);
   for (int k = 0; k < 6; ++k) amount[k] = rows.Column(kAmountColumns[k]);
   BalancePosting::Row row;
+  const std::array<const std::string*, 6> codes = {&row.codes[0], &row.codes[1], &row.codes[2],
+                                                   &row.codes[3], &row.codes[4], &row.codes[5]};
   std::string packed;
   while (rows.Next()) {
-    packed.clear();
-    AppendPart(packed, at.year);
-    AppendPart(packed, at.period);
-    AppendPart(packed, at.account);
     for (int c = 0; c < 6; ++c) {
       row.nullCode[c] = rows.IsNull(code[c]);
       row.codes[c] = rows.Text(code[c]);
-      AppendPart(packed, row.codes[c]);
     }
+    Pack(packed, at, codes);
     if (!wanted(packed)) continue;
     row.complete = true;
     for (int k = 0; k < 6; ++k) {
@@ -194,7 +191,8 @@ BalanceChange& BalanceChange::operator-=(const BalanceChange& other) {
 void BalancePosting::Add(const BalanceKey& key, const BalanceChange& change,
                          const VoucherKey& from) {
   if (vouchers_.empty() || !(vouchers_.back() == from)) vouchers_.push_back(from);
-  std::string packed = Packed(key.year, key.period, key.account, CodesOf(key));
+  std::string packed;
+  Pack(packed, key, CodesOf(key));
   auto found = byKey_.find(packed);
   if (found == byKey_.end()) {
     Pending& pending = pending_.emplace_back();
@@ -357,7 +355,7 @@ void BalancePosting::WriteOne(host::Gateway& gateway, const Pending& pending) {
     values.clear();
     AppendKey(key, values);
     AppendCodes(row, values);
-    for (const auto& amount : row.amounts) values.push_back(amount);
+    for (const auto& amount : row.amounts) values.emplace_back(amount);
     values.push_back(row.quantities[0]);
     values.push_back(row.quantities[1]);
     gateway.execute(Text(Kind::kInsert, row, false), values);

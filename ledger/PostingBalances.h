@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -24,11 +23,6 @@ namespace ledger {
 // that is NULL in the ledger read as the empty code.
 struct BalanceKey {
   std::string account, year, period, currency, employee, department, customer, supplier, project;
-  auto Tie() const {
-    return std::tie(year, period, account, currency, employee, department, customer, supplier,
-                    project);
-  }
-  bool operator<(const BalanceKey& other) const { return Tie() < other.Tie(); }
   std::string Describe() const;  // "account 5101 in 200401 (currency RMB, employee -, …)"
 };
 
