@@ -56,8 +56,10 @@ const std::vector<std::string>& PostgresLedgerSchema() {
   NFA017 Float NULL DEFAULT(0),
   NFA018 Float NULL DEFAULT(0)
 ))sql",
-      // A balance row by its period and account, as posting looks it up.
-      "CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001)",
+      // A period's balance rows account by account, and a group's row by its whole key, as
+      // posting reads and writes them.
+      "CREATE INDEX IX_KJSNFA_PERIOD ON KJSNFA (NFA002, NFA003, NFA001, NFA004, NFA005, NFA006,"
+      " NFA007, NFA008, NFA009)",
       // The period range of the balance query, on the period key as the query forms it: the
       // closed year's rows only.
       "CREATE INDEX IX_KJSNFA_PERIODKEY ON KJSNFA ((NFA002 || NFA003))",
