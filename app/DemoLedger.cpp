@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Names.h"
 #include "host/Decimal.h"
 #include "host/Helpers.h"
 #include "host/Transaction.h"
@@ -101,6 +102,7 @@ class DemoWriter {
                                {"CFA008", "F"},    {"CFA020", "F"},  {"CAA003", "/"},
                                {"CAA004", "RMB"},  {"CAA011", "2"},  {"CAA015", "4"}};
     for (const auto& [key, value] : ledger) Parameter(7, key, value);
+    Parameter(7, data::kCompanyName, "演示有限公司");
     Parameter(1, "ID", "admin");
   }
 

@@ -102,6 +102,12 @@ std::string Decimals(const std::string& value, const Context&) {
   return "is a number of decimals: 0 to 8";
 }
 
+std::string Company(const std::string& value, const Context&) {
+  if (value.size() <= std::size_t{data::kParameterValueBytes} && Characters(value)) return {};
+  return "is the company's name that heads its printed vouchers: UTF-8 text of at most " +
+         std::to_string(data::kParameterValueBytes) + " bytes";
+}
+
 std::string User(const std::string& value, const Context&) {
   if (value.size() <= std::size_t{data::kUserBytes}) return {};
   return "is the user's id: at most " + std::to_string(data::kUserBytes) +
@@ -168,6 +174,12 @@ const std::vector<KnownParameter>& KnownParameters() {
        "then needs it at zero only in the year's last period; else F",
        "T：表结法，损益只在年末结转；volhost close 仅在年度最后一期要求损益为零；否则为 F",
        Flag,
+       {}},
+      {kNodeLedger,
+       kCompanyName,
+       "the company's name, which heads its printed vouchers",
+       "单位名称，印在凭证的抬头",
+       Company,
        {}},
       {kNodeUser,
        kUserId,

@@ -160,6 +160,7 @@ std::vector<ledger::Parameter> StartingParameters(const std::string& today,
           {kNodeLedger, kPriceDecimals, "2"},
           {kNodeLedger, kRateDecimals, "4"},
           {kNodeLedger, kCarryAtYearEnd, "F"},
+          {kNodeLedger, kCompanyName, ""},
           {kNodeUser, kUserId,
            user.empty() || user.size() > std::size_t{kUserBytes} ? std::string("admin") : user}};
 }

@@ -32,6 +32,7 @@ struct VoucherOptions {
   LedgerLocation ledger;
   std::vector<std::string> voucher;  // TYPE-NO, or TYPE and NO
   std::string pdf;                   // the printed page as a PDF file as well
+  std::string paper;                 // its paper, by name; A4 landscape when not given
 };
 
 struct ListOptions {
@@ -41,6 +42,17 @@ struct ListOptions {
   bool unposted = false;
   bool json = false;
 };
+
+// "a4 (A4 横向（297 × 210 mm）) or voucher (…)".
+std::string PaperNames() {
+  std::string names;
+  const auto& papers = runtime::VoucherPapers();
+  for (std::size_t i = 0; i < papers.size(); ++i) {
+    if (i > 0) names += i + 1 == papers.size() ? " or " : ", ";
+    names += papers[i].name;
+  }
+  return names;
+}
 
 int PrintOneVoucher(const VoucherOptions& options) {
   const ledger::VoucherKey key = VoucherArgument(options.voucher);
@@ -52,9 +64,19 @@ int PrintOneVoucher(const VoucherOptions& options) {
       throw CommandLineError("--pdf " + std::string(error.what()));
     }
   }
+  runtime::VoucherPaper paper = runtime::VoucherPaper::kA4Landscape;
+  if (!options.paper.empty()) {
+    if (options.pdf.empty())
+      throw CommandLineError("--paper is the paper of --pdf: give --pdf FILE");
+    const auto named = runtime::VoucherPaperNamed(options.paper);
+    if (!named)
+      throw CommandLineError("--paper takes " + PaperNames() + ", got '" + options.paper + "'");
+    paper = *named;
+  }
   auto gateway = OpenLedger(options.ledger, Access::ReadOnly);
   runtime::PrintVoucher(*gateway, key.type, key.number, std::cout);
-  if (!options.pdf.empty()) runtime::ExportVoucherPdf(*gateway, key.type, key.number, options.pdf);
+  if (!options.pdf.empty())
+    runtime::ExportVoucherPdf(*gateway, key.type, key.number, options.pdf, paper);
   return kExitDone;
 }
 
@@ -88,6 +110,9 @@ void AddVoucherCommands(CLI::App& root, Commands& commands) {
   voucher->add_option("--pdf", one->pdf,
                       "Write the voucher's printed page to this PDF file as well (never over the "
                       "ledger or its journal files; an existing file is replaced whole)");
+  voucher->add_option("--paper", one->paper,
+                      "The paper of the PDF: a4 (A4 landscape, the default) or voucher (the "
+                      "usual voucher paper, 241 x 140 mm)");
   voucher->footer(std::string(kListingNote) + "\n\n" + kReadingExitStatus);
   commands.push_back({voucher, [voucher, one] {
                         CheckLedgerOptions(voucher, one->ledger);

@@ -29,6 +29,8 @@ inline constexpr const char* kPriceDecimals = "CAA011";
 inline constexpr const char* kRateDecimals = "CAA015";
 // The host's own: "T" when the profit and loss is carried forward only at year end (表结法).
 inline constexpr const char* kCarryAtYearEnd = "CARRYYEAREND";
+// The host's: the company's name, which heads its printed vouchers.
+inline constexpr const char* kCompanyName = "COMPANY";
 inline constexpr const char* kUserId = "ID";
 
 // Widths in bytes of the columns that values given on the command line go into: a longer

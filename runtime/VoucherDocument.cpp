@@ -1,8 +1,13 @@
 #include "runtime/VoucherDocument.h"
 
+#include <algorithm>
+
+#include "data/Names.h"
 #include "host/DataSet.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
+#include "ledger/HeaderColumns.h"
+#include "ledger/Parameters.h"
 
 namespace runtime {
 
@@ -36,19 +41,31 @@ constexpr struct {
 
 VoucherDocument ReadVoucher(host::Gateway& gateway, const std::string& type,
                             const std::string& number) {
+  // Who posted it is the host's column, which a ledger made by another tool may lack.
+  const bool posterKnown = ledger::HasHeaderColumns(gateway, {"NDA901"});
   Rows header(gateway,
-              "select NDA003,NDA007,NDA008,NDA009,NDA011,NUA002 from KJSNDA"
-              " left join KJSNUA on NUA001 = NDA001"
-              " where NDA001 = :NDA001 and NDA002 = :NDA002",
+              std::string("select NDA003,NDA004,NDA007,NDA008,NDA009,NDA011,") +
+                  (posterKnown ? "NDA901" : "'' as NDA901") +
+                  ",NUA002,NUA006,NUA007 from KJSNDA"
+                  " left join KJSNUA on NUA001 = NDA001"
+                  " where NDA001 = :NDA001 and NDA002 = :NDA002",
               {type, number});
   if (header.data.IsEmpty()) throw host::HostError("Voucher " + type + "-" + number + " not found");
   VoucherDocument voucher;
+  voucher.company =
+      ledger::ReadParameter(gateway, data::kNodeLedger, data::kCompanyName).value_or("");
+  voucher.localCurrency =
+      ledger::ReadParameter(gateway, data::kNodeLedger, data::kLocalCurrency).value_or("");
   voucher.type = type;
   voucher.number = number;
   voucher.typeName = header.Text("NUA002");
+  voucher.numberingMode = header.Text("NUA006");
+  voucher.numberPrefix = header.Text("NUA007");
   voucher.date = header.Text("NDA003");
+  voucher.attachments = std::max(0, header.data.FieldByName("NDA004").AsInteger());
   voucher.maker = header.Text("NDA009");
   voucher.posted = host::IsFlagSet(header.Text("NDA011"));
+  if (voucher.posted) voucher.poster = header.Text("NDA901");
   voucher.debitTotal = header.Decimal("NDA007");
   voucher.creditTotal = header.Decimal("NDA008");
 

@@ -32,12 +32,18 @@ struct VoucherLine {
 };
 
 struct VoucherDocument {
+  std::string company;        // the system parameter 7:COMPANY; empty when not set
+  std::string localCurrency;  // 7:CAA004: its lines have no rate or foreign amount to show
   std::string type;
-  std::string typeName;  // empty when the voucher type is not in KJSNUA
+  std::string typeName;       // empty when the voucher type is not in KJSNUA
+  std::string numberingMode;  // NUA006 and NUA007 of the type, which make the number's stem
+  std::string numberPrefix;
   std::string number;
-  std::string date;  // "YYYYMMDD"
+  std::string date;     // "YYYYMMDD"
+  int attachments = 0;  // NDA004, the documents attached (附单据); 0 when not counted
   std::string maker;
   bool posted = false;
+  std::string poster;      // NDA901 of a posted voucher; empty when the ledger does not say
   std::string debitTotal;  // the header's totals
   std::string creditTotal;
   std::vector<VoucherLine> lines;

@@ -1,6 +1,10 @@
 #include "runtime/VoucherLayout.h"
 
+#include <optional>
+
+#include "host/Errors.h"
 #include "host/Helpers.h"
+#include "host/VoucherNumber.h"
 #include "runtime/AmountText.h"
 
 namespace runtime {
@@ -34,6 +38,44 @@ std::string AuxiliaryText(const std::vector<AuxiliaryCode>& codes) {
   return text;
 }
 
+// The first character of a UTF-8 text.
+std::string FirstCharacter(const std::string& text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
+  return text.substr(0, length);
+}
+
+// The running number after the stem that the type's numbering mode makes of the date; none
+// for a number that does not start with the stem or whose tail is not all digits.
+std::optional<unsigned long long> RunningNumber(const VoucherDocument& voucher) {
+  std::string stem;
+  try {
+    stem = host::VoucherNumberStem(host::ParseNumberingMode(voucher.numberingMode),
+                                   voucher.numberPrefix, voucher.date);
+  } catch (const host::HostError&) {
+    return std::nullopt;  // a type without a mode, or none at all
+  }
+  if (voucher.number.size() <= stem.size() || voucher.number.compare(0, stem.size(), stem) != 0)
+    return std::nullopt;
+  const std::string tail = voucher.number.substr(stem.size());
+  if (tail.size() > 18 || tail.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoull(tail);
+}
+
+bool InLocalCurrency(const VoucherLine& line, const std::string& localCurrency) {
+  return line.currency.empty() || line.currency == localCurrency;
+}
+
+host::Decimal Money(const std::string& text) {
+  try {
+    return host::Decimal::Parse(text);
+  } catch (const host::HostError&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 std::string ChineseDate(const std::string& date) {
@@ -44,13 +86,32 @@ std::string ChineseDate(const std::string& date) {
   return date.substr(0, 4) + "年" + number(4, 2) + "月" + number(6, 2) + "日";
 }
 
+std::string NumberAsRead(const VoucherDocument& voucher) {
+  const auto running = RunningNumber(voucher);
+  if (!running) return voucher.number;
+  const std::string word = FirstCharacter(voucher.typeName);
+  return (word.empty() ? std::string() : word + "字") + "第 " + std::to_string(*running) + " 号";
+}
+
+std::string SignatureText(const VoucherSignature& signature) {
+  return signature.caption + "：" + signature.name;
+}
+
 VoucherLayout LayOutVoucher(const VoucherDocument& voucher) {
   VoucherLayout layout;
+  layout.company = "单位：" + voucher.company;
   layout.title = voucher.typeName.empty() ? "凭证" : voucher.typeName;
-  layout.number = "凭证号：" + voucher.type + "-" + voucher.number;
   layout.date = "日期：" + ChineseDate(voucher.date);
-  layout.maker = "制单：" + voucher.maker;
-  layout.posted = std::string("记账：") + (voucher.posted ? "已记账" : "未记账");
+  layout.number = "凭证号：" + NumberAsRead(voucher);
+  layout.reference = voucher.type + "-" + voucher.number;
+  // A count of 0 is what a writer that does not count puts there: the space stays to fill.
+  layout.attachments = voucher.attachments > 0
+                           ? "附单据 " + std::to_string(voucher.attachments) + " 张"
+                           : std::string("附单据　　　张");
+  layout.signatures = {
+      {"会计主管", ""}, {"记账", voucher.poster}, {"审核", ""},
+      {"出纳", ""},     {"制单", voucher.maker},
+  };
   layout.confirmation =
       "确认：" + (voucher.confirmed ? voucher.confirmedBy + " " + ChineseDate(voucher.confirmedDate)
                                     : std::string("未确认"));
@@ -70,14 +131,16 @@ VoucherLayout LayOutVoucher(const VoucherDocument& voucher) {
   for (const VoucherLine& line : voucher.lines) {
     const std::string amount = AmountFigures(line.amount, 2);
     const bool credit = line.direction < 0;
+    // The rate and the foreign amount of a line in the local currency would only repeat it.
+    const bool local = InLocalCurrency(line, voucher.localCurrency);
     std::vector<std::string> row = {
         line.summary,
         line.account,
         line.accountName,
         AuxiliaryText(line.auxiliary),
         line.currency,
-        AmountFigures(line.rate, 4, false),
-        AmountFigures(line.foreignAmount, 2),
+        local ? std::string() : AmountFigures(line.rate, 4, false),
+        local ? std::string() : AmountFigures(line.foreignAmount, 2),
         credit ? std::string() : amount,
         credit ? amount : std::string(),
     };
@@ -87,6 +150,8 @@ VoucherLayout LayOutVoucher(const VoucherDocument& voucher) {
       row.push_back(hasQuantity ? Price(line.price) : std::string());
     }
     layout.rows.push_back(std::move(row));
+    const host::Decimal value = Money(line.amount);
+    layout.amounts.push_back(credit ? VoucherRowAmounts{0, value} : VoucherRowAmounts{value, 0});
   }
 
   layout.totalsCaption = "合计　人民币（大写）：" + CapitalAmount(voucher.debitTotal);

@@ -1,23 +1,32 @@
 #include "runtime/VoucherWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "runtime/MessageBoxes.h"
 #include "runtime/TableWindow.h"
-#include "runtime/VoucherPage.h"
 
 namespace runtime {
 
 namespace {
+
+// How long the status bar says where an export went.
+constexpr int kExportMessageMs = 15000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -31,36 +40,40 @@ QTableWidgetItem* Cell(const std::string& text, Qt::Alignment alignment) {
   return ReadOnlyCell(Q(text), alignment);
 }
 
+// The file types of the export dialog, one per paper.
+QString PaperFilter(const VoucherPaperInfo& paper) {
+  return QStringLiteral("PDF 文件，%1 (*.pdf)").arg(Q(paper.caption));
+}
+
 }  // namespace
 
 VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
     : QDialog(parent), voucher_(std::move(voucher)), layout_(LayOutVoucher(voucher_)) {
   setWindowTitle(Q(VoucherDocumentName(voucher_)));
 
+  // The title block, as the printed page has it.
   title_ = new QLabel(Q(layout_.title), this);
   title_->setObjectName(QStringLiteral("VoucherTitle"));
   QFont titleFont = title_->font();
   titleFont.setPixelSize(QFontInfo(titleFont).pixelSize() * 9 / 5);
   titleFont.setBold(true);
   title_->setFont(titleFont);
-  auto* titleRow = new QHBoxLayout();
-  titleRow->addStretch(1);
-  titleRow->addWidget(title_);
-  titleRow->addStretch(1);
-
+  title_->setAlignment(Qt::AlignCenter);
   header_ = HeaderLabel(layout_.number, this);
-  auto* headerRow = new QHBoxLayout();
-  headerRow->addWidget(header_);
-  headerRow->addStretch(1);
-  headerRow->addWidget(HeaderLabel(layout_.date, this));
-  headerRow->addStretch(1);
-  headerRow->addWidget(HeaderLabel(layout_.maker, this));
-  headerRow->addSpacing(24);
-  headerRow->addWidget(HeaderLabel(layout_.posted, this));
+  titleBlock_ = {HeaderLabel(layout_.company, this), HeaderLabel(layout_.date, this), header_,
+                 HeaderLabel(layout_.reference, this), HeaderLabel(layout_.attachments, this)};
+  auto* block = new QGridLayout();
+  block->addWidget(title_, 0, 0, 1, 3);
+  block->addWidget(titleBlock_[0], 1, 0, Qt::AlignLeft);
+  block->addWidget(titleBlock_[1], 1, 1, Qt::AlignCenter);
+  block->addWidget(titleBlock_[2], 1, 2, Qt::AlignRight);
+  block->addWidget(titleBlock_[3], 2, 0, Qt::AlignLeft);
+  block->addWidget(titleBlock_[4], 2, 2, Qt::AlignRight);
+  for (int column = 0; column < 3; ++column) block->setColumnStretch(column, 1);
 
   const int columns = static_cast<int>(layout_.columns.size());
   const int rows = static_cast<int>(layout_.rows.size());
-  lines_ = new QTableWidget(rows + 1, columns, this);
+  lines_ = new QTableWidget(rows, columns, this);
   lines_->setObjectName(QStringLiteral("VoucherLines"));
   MakeReadOnlyTable(*lines_);
   const int unit = fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2;
@@ -72,26 +85,67 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
                       Cell(layout_.rows[static_cast<std::size_t>(row)][column], shape.alignment));
     lines_->setColumnWidth(column, shape.relativeWidth * unit + 12);
   }
-  // Wide enough for what the cells and titles hold; the totals caption spans several columns,
-  // so it is put in after the widths are set.
+  // Wide enough for what the cells and titles hold.
   for (int column = 0; column < columns; ++column) {
     const int planned = lines_->columnWidth(column);
     lines_->resizeColumnToContents(column);
     lines_->setColumnWidth(column, std::max(planned, lines_->columnWidth(column)));
   }
 
-  QFont bold = lines_->font();
+  // The totals row under the lines, column for column; it scrolls sideways with them.
+  totals_ = new QTableWidget(1, columns, this);
+  totals_->setObjectName(QStringLiteral("VoucherTotals"));
+  MakeReadOnlyTable(*totals_);
+  totals_->horizontalHeader()->hide();
+  totals_->setFocusPolicy(Qt::NoFocus);
+  totals_->setSelectionMode(QAbstractItemView::NoSelection);
+  totals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  totals_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont bold = totals_->font();
   bold.setBold(true);
   auto totalsCell = [&](int column, const std::string& text, Qt::Alignment alignment) {
     QTableWidgetItem* item = Cell(text, alignment);
     item->setFont(bold);
-    lines_->setItem(rows, column, item);
+    totals_->setItem(0, column, item);
   };
   totalsCell(kColumnSummary, layout_.totalsCaption, Qt::AlignLeft | Qt::AlignVCenter);
-  lines_->setSpan(rows, kColumnSummary, 1, kColumnDebit - kColumnSummary);
+  totals_->setSpan(0, kColumnSummary, 1, kColumnDebit - kColumnSummary);
   totalsCell(kColumnDebit, layout_.debitTotal, Qt::AlignRight | Qt::AlignVCenter);
   totalsCell(kColumnCredit, layout_.creditTotal, Qt::AlignRight | Qt::AlignVCenter);
   for (int column = kColumnCredit + 1; column < columns; ++column) totalsCell(column, {}, {});
+  // The caption is as wide as the columns it spans: they grow when it needs more.
+  const int captionWidth = QFontMetrics(bold).horizontalAdvance(Q(layout_.totalsCaption)) + 24;
+  int spanned = 0;
+  for (int column = kColumnSummary; column < kColumnDebit; ++column)
+    spanned += lines_->columnWidth(column);
+  if (captionWidth > spanned)
+    lines_->setColumnWidth(kColumnSummary,
+                           lines_->columnWidth(kColumnSummary) + captionWidth - spanned);
+  for (int column = 0; column < columns; ++column)
+    totals_->setColumnWidth(column, lines_->columnWidth(column));
+  connect(lines_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
+          [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
+  connect(lines_->horizontalScrollBar(), &QScrollBar::valueChanged, totals_->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  totals_->setFixedHeight(totals_->verticalHeader()->defaultSectionSize() +
+                          2 * totals_->frameWidth());
+  // Under the lines' own scroll bar the totals keep that much room, so the columns line up.
+  auto* totalsRow = new QHBoxLayout();
+  totalsRow->setSpacing(0);
+  totalsRow->addWidget(totals_, 1);
+  auto* scrollBarRoom = new QWidget(this);
+  scrollBarRoom->setFixedWidth(lines_->verticalScrollBar()->sizeHint().width());
+  totalsRow->addWidget(scrollBarRoom);
+  connect(
+      lines_->verticalScrollBar(), &QScrollBar::rangeChanged, scrollBarRoom,
+      [scrollBarRoom](int minimum, int maximum) { scrollBarRoom->setVisible(maximum > minimum); });
+
+  // 会计主管 · 记账 · 审核 · 出纳 · 制单.
+  auto* signatureRow = new QHBoxLayout();
+  for (const VoucherSignature& signature : layout_.signatures) {
+    signatures_.push_back(HeaderLabel(SignatureText(signature), this));
+    signatureRow->addWidget(signatures_.back(), 1);
+  }
 
   footer_ = HeaderLabel(layout_.confirmation, this);
 
@@ -116,13 +170,25 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
   buttons->addStretch(1);
   for (QPushButton* button : {print_, pdf_, close_}) buttons->addWidget(button);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(titleRow);
-  layout->addLayout(headerRow);
-  layout->addWidget(lines_, 1);
-  layout->addLayout(buttons);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
 
-  FitToTable(*this, *lines_, *layout);
+  auto* body = new QVBoxLayout();
+  body->addLayout(block);
+  body->addWidget(lines_, 1);
+  body->addLayout(totalsRow);
+  body->addLayout(signatureRow);
+  body->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  body->setContentsMargins(margin, margin, margin, margin);
+  layout->addLayout(body, 1);
+  layout->addWidget(statusBar_);
+
+  FitToTable(*this, *lines_, *body);
   lines_->setFocus();
 }
 
@@ -131,19 +197,47 @@ void VoucherWindow::Print() {
   PrepareVoucherPrinter(printer, voucher_);
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("打印凭证"));
+  // The paper is chosen on a page of the dialog's own: the voucher is laid out for it.
+  auto* page = new QWidget();
+  page->setWindowTitle(QStringLiteral("凭证"));
+  auto* paper = new QComboBox(page);
+  paper->setObjectName(QStringLiteral("VoucherPaper"));
+  for (const VoucherPaperInfo& info : VoucherPapers()) paper->addItem(Q(info.caption));
+  auto* form = new QFormLayout(page);
+  form->addRow(QStringLiteral("纸张："), paper);
+  dialog.setOptionTabs({page});
   if (dialog.exec() != QDialog::Accepted) return;
+  const VoucherPaper chosen =
+      VoucherPapers()[static_cast<std::size_t>(std::max(0, paper->currentIndex()))].paper;
+  printer.setPageLayout(VoucherPageLayout(chosen));
   PaintVoucher(layout_, printer);
+  statusBar_->showMessage(QStringLiteral("凭证已送往打印机 %1（%2）")
+                              .arg(printer.printerName(), Q(VoucherPaperOf(chosen).caption)),
+                          kExportMessageMs);
 }
 
 void VoucherWindow::ExportPdf() {
   const QString suggested = Q("凭证-" + voucher_.type + "-" + voucher_.number + ".pdf");
+  QStringList filters;
+  for (const VoucherPaperInfo& info : VoucherPapers()) filters << PaperFilter(info);
+  QString filter = filters.front();
+  // Qt's own dialog, which speaks the language of the windows.
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 PDF"), suggested,
-                                                    QStringLiteral("PDF 文件 (*.pdf)"));
+                                                    filters.join(QStringLiteral(";;")), &filter,
+                                                    QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
-  ExportPdfTo(path.toStdString());
+  const auto chosen =
+      static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(filter))));
+  ExportPdfTo(path.toStdString(), VoucherPapers()[chosen].paper);
 }
 
-void VoucherWindow::ExportPdfTo(const std::string& path) { WriteVoucherPdf(voucher_, path); }
+void VoucherWindow::ExportPdfTo(const std::string& path, VoucherPaper paper) {
+  WriteVoucherPdf(voucher_, path, paper);
+  statusBar_->showMessage(
+      QStringLiteral("已导出 PDF（%1）：%2")
+          .arg(Q(VoucherPaperOf(paper).caption), QDir::toNativeSeparators(Q(path))),
+      kExportMessageMs);
+}
 
 void VoucherWindow::Run(void (VoucherWindow::*action)()) {
   try {

@@ -4,7 +4,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build git qt6-base-dev libgl-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libcli11-dev unixodbc-dev libsqliteodbc fonts-wqy-microhei xvfb
   clang clang-format libclang-rt-14-dev qt6-translations-l10n poppler-utils help2man dpkg-dev
-  file lintian man-db postgresql odbc-postgresql"
+  file lintian man-db postgresql odbc-postgresql cups cups-client printer-driver-cups-pdf
+  ghostscript"
 missing=""
 for package in $PACKAGES; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
