@@ -214,7 +214,8 @@ TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {
 TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   const auto all = Volhost({"params"});
   EXPECT_EQ(all.exitCode, 0);
-  EXPECT_TRUE(Contains(all.out, "\n7:CFA005=T              T：会计期间为自然月；F：按 KJSNAB 的期间\n"))
+  EXPECT_TRUE(
+      Contains(all.out, "\n7:CFA005=T              T：会计期间为自然月；F：按 KJSNAB 的期间\n"))
       << all.out;
   const auto set = Volhost({"params", "7:CFA003=11", "1:ID=li", "7:CFA002"});
   EXPECT_EQ(set.exitCode, 0) << set.err;
@@ -228,7 +229,8 @@ TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   EXPECT_EQ(Volhost({"params", "--force", "9:OTHER=x"}).out, "9:OTHER=x\n");
   const auto english = Volhost({"params"}, {{"LANG", "en_US.UTF-8"}});
   EXPECT_EQ(english.out.substr(0, english.out.find('\n')), "PARAMETER=VALUE         MEANING");
-  EXPECT_TRUE(Contains(english.out, "\n9:OTHER=x               read by neither volhost nor VOLDA28\n"))
+  EXPECT_TRUE(
+      Contains(english.out, "\n9:OTHER=x               read by neither volhost nor VOLDA28\n"))
       << english.out;
   EXPECT_EQ(Volhost({"params", "9:NONE"}).exitCode, 1);
 }
