@@ -86,6 +86,7 @@ int RunCommandLine(int& argc, char** argv) {
   AddConfirmCommand(root, commands);
   AddPeriodCommands(root, commands);
   AddBalancesCommand(root, commands);
+  AddCopyCommand(root, commands);
   AddHelpAndVersion(root, commands);
 
   if (argc < 2) return BadCommandLine("a command is required");

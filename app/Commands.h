@@ -41,5 +41,6 @@ void AddPostingCommands(CLI::App& root, Commands& commands);  // post, unpost, d
 void AddConfirmCommand(CLI::App& root, Commands& commands);
 void AddPeriodCommands(CLI::App& root, Commands& commands);  // periods, close, reopen
 void AddBalancesCommand(CLI::App& root, Commands& commands);
+void AddCopyCommand(CLI::App& root, Commands& commands);
 
 }  // namespace volhost

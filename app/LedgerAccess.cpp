@@ -12,6 +12,7 @@
 #include "app/DemoLedger.h"
 #include "data/Names.h"
 #include "host/Errors.h"
+#include "host/Transaction.h"
 #include "ledger/Parameters.h"
 #include "runtime/OutputFile.h"
 #include "sql/LedgerTables.h"
@@ -42,9 +43,11 @@ std::string SeparatePassword(const LedgerLocation& ledger) {
   return fromEnvironment ? fromEnvironment : "";
 }
 
-std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger, Access access) {
+std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger, Access access,
+                                             bool fetchInParts = false) {
   sqldb::OdbcOptions options;
   options.readOnly = access == Access::ReadOnly;
+  options.fetchInParts = fetchInParts;
   options.password = SeparatePassword(ledger);
   // The password is not kept in memory beyond the connect call.
   struct Wipe {
@@ -139,6 +142,15 @@ void CheckReplaceable(const std::string& file, bool force) {
   throw host::HostError(why + "; --force replaces only a ledger");
 }
 
+// The old ledger's journals would be replayed into the new file that takes its place.
+void RemoveJournals(const std::string& file) {
+  std::error_code ignored;
+  const std::string resolved = std::filesystem::weakly_canonical(file, ignored).string();
+  for (const std::string& base : {file, resolved})
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+      if (!base.empty()) std::filesystem::remove(base + companion, ignored);
+}
+
 // The parameters of a new ledger without the demo company: the month of today open, calendar
 // months, the user who made it, so that the first run finds what it reads.
 void WriteStartingParameters(host::Gateway& gateway) {
@@ -186,13 +198,46 @@ void CreateLedger(const LedgerLocation& ledger, bool demo, bool force) {
       auto gateway = sqldb::OpenSqliteGateway(temporary);
       fill(*gateway);
     }
-    // The old ledger's journals would be replayed into the new file.
-    std::error_code ignored;
-    const std::string resolved = std::filesystem::weakly_canonical(ledger.file, ignored).string();
-    for (const std::string& base : {ledger.file, resolved})
-      for (const char* companion : {"-wal", "-shm", "-journal"})
-        if (!base.empty()) std::filesystem::remove(base + companion, ignored);
+    RemoveJournals(ledger.file);
   });
+}
+
+std::vector<ledger::TableCopy> CopyLedger(const LedgerLocation& from, const LedgerLocation& to,
+                                          bool force, ledger::CopyProgress* progress) {
+  if (!from.odbc.empty() && DescribeLedger(from) == DescribeLedger(to))
+    throw host::HostError("the target is the ledger being copied: " + DescribeLedger(to));
+  // Opening the source keeps its file from being written over; a server gives its rows a
+  // part at a time.
+  std::unique_ptr<host::Gateway> source;
+  if (from.odbc.empty()) {
+    source = OpenLedger(from, Access::ReadOnly);
+  } else {
+    source = OpenOdbc(from, Access::ReadOnly, true);
+    RequireLedgerTables(*source, from);
+  }
+  std::vector<ledger::TableCopy> copies;
+  if (!to.odbc.empty()) {
+    auto target = OpenOdbc(to, Access::ReadWrite);
+    host::Transaction transaction(*target);
+    sqldb::CreateOdbcLedger(*target, force);
+    copies = ledger::CopyLedgerTables(*source, *target, progress);
+    transaction.Commit();
+    return copies;
+  }
+  runtime::RefuseLedgerAsOutput(to.file, from.file.empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{from.file});
+  CheckReplaceable(to.file, force);
+  runtime::WriteOutputFile(to.file, "the ledger", [&](const std::string& temporary) {
+    sqldb::CreateSqliteLedger(temporary, true);
+    {
+      auto target = sqldb::OpenSqliteGateway(temporary);
+      host::Transaction transaction(*target);
+      copies = ledger::CopyLedgerTables(*source, *target, progress);
+      transaction.Commit();
+    }
+    RemoveJournals(to.file);
+  });
+  return copies;
 }
 
 }  // namespace volhost

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "host/Gateway.h"
+#include "ledger/LedgerCopy.h"
 #include "ledger/Parameters.h"
 
 namespace volhost {
@@ -32,6 +33,15 @@ std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger, Access a
 // company or the starting parameters. A ledger file is made whole beside its place and then
 // takes it; `force` replaces an existing ledger, never a file of another kind.
 void CreateLedger(const LedgerLocation& ledger, bool demo, bool force);
+
+// Copies the ledger of `from` to `to`, a file or a database, and checks the copy
+// (ledger/LedgerCopy.h): the target's ledger tables are made anew and filled in one
+// transaction, committed only once the copy matches its source, and a file target is made
+// beside its place and renamed into it. A target that holds a ledger already is refused unless
+// `force`, which replaces it (a file only when it is a ledger); the ledger being copied is
+// never its own target.
+std::vector<ledger::TableCopy> CopyLedger(const LedgerLocation& from, const LedgerLocation& to,
+                                          bool force, ledger::CopyProgress* progress);
 
 // The parameters of a new ledger without the demo company, for `today` ("YYYYMMDD") and the
 // user who makes it (one that node 1 ID cannot hold gives "admin").

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -65,15 +66,18 @@ OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOp
   };
   try {
     // psqlODBC is told what the backend needs of it before it connects, when the text names it.
-    const std::string text = NamesPostgresDriver(connectionString)
-                                 ? WithPostgresDriverDefaults(connectionString)
-                                 : connectionString;
+    const std::string text =
+        NamesPostgresDriver(connectionString)
+            ? WithPostgresDriverDefaults(connectionString, options.fetchInParts)
+            : connectionString;
     connect(text, options);
     readProduct();
     // A data source that turned out to be PostgreSQL's.
+    const std::string postgres =
+        WithPostgresDriverDefaults(NormalizeConnectionString(text), options.fetchInParts);
     if (product_ == OdbcProduct::Postgres && text == connectionString &&
-        WithPostgresDriverDefaults(text) != text)
-      reconnect(WithPostgresDriverDefaults(NormalizeConnectionString(text)));
+        postgres != NormalizeConnectionString(text))
+      reconnect(postgres);
     // The driver's own SQLite connection lacks the exact sums unless it loads them: volhost
     // names its own extension when the connection string names none.
     if (product_ == OdbcProduct::Sqlite && !HasAttribute(connectionString, "LoadExt") &&
@@ -210,7 +214,10 @@ std::shared_ptr<const Translation> OdbcConnection::translate(const std::string& 
     }
   }
   auto shared = std::make_shared<const Translation>(std::move(translation));
-  if (translations_.size() >= kMaxIdleStatements) translations_.clear();
+  if (translations_.size() >= kMaxIdleStatements) {
+    translations_.clear();
+    targetTypes_.clear();
+  }
   translations_.emplace(tsql, shared);
   return shared;
 }
@@ -276,9 +283,31 @@ std::optional<std::string> OdbcConnection::declaredType(const std::string& table
   return found->second;
 }
 
+const std::vector<std::optional<ColumnType>>& OdbcConnection::targetTypes(
+    const Translation& translation) {
+  const auto& targets = translation.parameterTargets;
+  // A statement that writes no column by a placeholder (a look-up of the catalog, a select)
+  // needs nothing: only the translations of the cache, which write columns, are kept here.
+  if (!translates() ||
+      std::all_of(targets.begin(), targets.end(), [](const ColumnRef& t) { return t.empty(); })) {
+    untyped_.assign(targets.size(), std::nullopt);
+    return untyped_;
+  }
+  auto found = targetTypes_.find(&translation);
+  if (found != targetTypes_.end()) return found->second;
+  std::vector<std::optional<ColumnType>> types;
+  for (const ColumnRef& target : targets) {
+    std::optional<std::string> declared;
+    if (!target.empty()) declared = declaredType(target.table, target.column);
+    types.push_back(declared ? std::optional(ParseColumnType(*declared)) : std::nullopt);
+  }
+  return targetTypes_.emplace(&translation, std::move(types)).first->second;
+}
+
 void OdbcConnection::schemaChanged() {
   tables_.clear();
   translations_.clear();
+  targetTypes_.clear();
   // A statement prepared against a table that was dropped and made again is prepared anew.
   freeStatements();
 }
@@ -334,13 +363,12 @@ void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
   values.integers.assign(count, 0);
   values.reals.assign(count, 0);
   values.lengths.assign(count, 0);
+  const auto& types = targetTypes(translation);
   for (std::size_t k = 0; k < count; ++k) {
     host::ParamValue value = params[k];
-    const ColumnRef& target = translation.parameterTargets[k];
-    if (translates() && !target.empty()) {
-      if (auto declared = declaredType(target.table, target.column))
-        value =
-            ConformToColumn(value, ParseColumnType(*declared), target.table + "." + target.column);
+    if (types[k] && !FitsAsItIs(params[k], *types[k])) {
+      const ColumnRef& target = translation.parameterTargets[k];
+      value = ConformToColumn(value, *types[k], target.table + "." + target.column);
     }
     const auto number = static_cast<SQLUSMALLINT>(k + 1);
     SQLRETURN rc;

@@ -13,6 +13,7 @@
 
 #include "host/Gateway.h"
 #include "host/Values.h"
+#include "sql/ColumnType.h"
 #include "sql/OdbcErrors.h"
 #include "sql/OdbcGateway.h"
 #include "sql/TsqlCompat.h"
@@ -86,6 +87,8 @@ class OdbcConnection {
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
   Columns readColumns(const std::string& sql, const std::vector<host::ParamValue>& values);
+  // The declared type of the column that each placeholder of `translation` writes, read once.
+  const std::vector<std::optional<ColumnType>>& targetTypes(const Translation& translation);
   void connect(const std::string& connectionString, const OdbcOptions& options);
   void readProduct();
   void prepareSession(const OdbcOptions& options);
@@ -109,6 +112,9 @@ class OdbcConnection {
   std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
   std::unordered_map<std::string, SQLHSTMT> idle_;
   std::map<std::string, Columns> tables_;  // upper-case table -> its columns
+  // Of the translations cached: what each placeholder writes. Cleared with them.
+  std::unordered_map<const Translation*, std::vector<std::optional<ColumnType>>> targetTypes_;
+  std::vector<std::optional<ColumnType>> untyped_;
 };
 
 // Gives a statement back to its connection when it goes out of scope.

@@ -59,11 +59,15 @@ bool NamesPostgresDriver(const std::string& connectionString) {
          driver.find("postgresql") != std::string::npos;
 }
 
-std::string WithPostgresDriverDefaults(const std::string& connectionString) {
+std::string WithPostgresDriverDefaults(const std::string& connectionString, bool fetchInParts) {
   std::string out = connectionString;
   for (const auto& [key, value] :
        {std::pair{"Protocol", "7.4-0"}, std::pair{"CommLog", "0"}, std::pair{"Debug", "0"}})
     if (!HasAttribute(out, key)) out = WithAttribute(out, key, value);
+  if (fetchInParts)
+    for (const auto& [key, value] :
+         {std::pair{"UseDeclareFetch", "1"}, std::pair{"Fetch", "10000"}})
+      if (!HasAttribute(out, key)) out = WithAttribute(out, key, value);
   return out;
 }
 

@@ -25,8 +25,10 @@ VOLHOST_API bool NamesPostgresDriver(const std::string& connectionString);
 // What the backend needs of psqlODBC, added to a connection string that does not set it: a
 // failed statement's transaction is left to the backend (Protocol=7.4-0; by default the driver
 // sends a savepoint before every statement of a transaction), and the driver logs nothing
-// (CommLog=0, Debug=0).
-VOLHOST_API std::string WithPostgresDriverDefaults(const std::string& connectionString);
+// (CommLog=0, Debug=0). `fetchInParts`: results come 10000 rows at a time (UseDeclareFetch=1)
+// instead of whole.
+VOLHOST_API std::string WithPostgresDriverDefaults(const std::string& connectionString,
+                                                   bool fetchInParts = false);
 
 // The drop-if-exists batch of the working table looks the table up in the current database's
 // sysobjects, where SQL Server never keeps a temporary table: it would never drop one left on

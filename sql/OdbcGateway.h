@@ -27,6 +27,9 @@ struct OdbcOptions {
   // The session only reads: the driver is told so (SQL_ATTR_ACCESS_MODE), which lets it open the
   // database read-only where it can.
   bool readOnly = false;
+  // Results are fetched from the server a part at a time rather than whole at once, for a
+  // reader of very many rows (psqlODBC: UseDeclareFetch), at a round trip a part.
+  bool fetchInParts = false;
 };
 
 class OdbcConnection;

@@ -1,5 +1,6 @@
 #include "sql/OdbcLedger.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,14 @@ void CreateOdbcLedger(OdbcGateway& gateway, bool force) {
       schema = SplitScript(data::kSqliteLedgerSchema);
       break;
   }
-  // A schema half made would read as a ledger: all of it or nothing.
-  host::Transaction transaction(gateway);
+  // A schema half made would read as a ledger: all of it or nothing, in the caller's
+  // transaction when one is open.
+  std::optional<host::Transaction> transaction;
+  if (!gateway.inTransaction()) transaction.emplace(gateway);
   for (auto table = existing.rbegin(); table != existing.rend(); ++table)
     gateway.executeNative("DROP TABLE " + *table);
   for (const std::string& statement : schema) gateway.executeNative(statement);
-  transaction.Commit();
+  if (transaction) transaction->Commit();
 }
 
 }  // namespace sqldb

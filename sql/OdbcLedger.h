@@ -7,9 +7,9 @@
 
 namespace sqldb {
 
-// Creates every ledger table in one transaction. A database that holds any of them already is
-// refused with host::DbError "Ledger exists: ... (use --force)" unless `force`, which drops
-// those tables first.
+// Creates every ledger table in one transaction: the caller's when one is open. A database that
+// holds any of them already is refused with host::DbError "Ledger exists: ... (use --force)" unless
+// `force`, which drops those tables first.
 VOLHOST_API void CreateOdbcLedger(OdbcGateway& gateway, bool force);
 
 }  // namespace sqldb
