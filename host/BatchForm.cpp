@@ -1,8 +1,11 @@
 // The batch frame: Go drives the virtual steps around the rows of the main query, and shows
 // the form busy meanwhile.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 #include <exception>
 
 #include "host/Errors.h"
@@ -35,10 +38,20 @@ TfrmBatch::TfrmBatch(const HostContext& context, QWidget* parent) : TfrmRadical(
   StatusBar->addWidget(busyStage_, 1);
   StatusBar->addPermanentWidget(pgbMain, 1);
   pgbMain->hide();
+  // The status bar keeps room for its stage and progress while the form is idle, so that a
+  // form laid out idle does not cut them off once it is busy.
+  busyStage_->setText(QStringLiteral("正在处理…"));
+  StatusBar->setMinimumHeight(
+      std::max(busyStage_->sizeHint().height(), pgbMain->sizeHint().height()) +
+      2 * StatusBar->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
+  busyStage_->clear();
 }
 
 void TfrmBatch::ShowBusy(const std::string& stage) {
-  if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!busy_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DisableButtons();
+  }
   busy_ = true;
   busyStage_->setText(QString::fromStdString(stage));
   PaintPending();
@@ -52,11 +65,34 @@ void TfrmBatch::ShowBusyProgress(int done, int total) {
 }
 
 void TfrmBatch::EndBusy() {
-  if (busy_) QApplication::restoreOverrideCursor();
+  if (busy_) {
+    QApplication::restoreOverrideCursor();
+    RestoreButtons();
+  }
   busy_ = false;
   busyStage_->clear();
   pgbMain->hide();
   PaintPending();
+}
+
+void TfrmBatch::DisableButtons() {
+  focusBeforeBusy_ = focusWidget();
+  disabledWhileBusy_.clear();
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    if (!button->isEnabled() || button->window() != this) continue;
+    button->setEnabled(false);
+    disabledWhileBusy_.push_back(button);
+  }
+}
+
+void TfrmBatch::RestoreButtons() {
+  // Only what the busy state disabled, as far as the step left it so.
+  for (const QPointer<QAbstractButton>& button : disabledWhileBusy_)
+    if (button && !button->isEnabled()) button->setEnabled(true);
+  disabledWhileBusy_.clear();
+  if (focusBeforeBusy_ && focusBeforeBusy_->isEnabled() && focusBeforeBusy_->isVisible())
+    focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+  focusBeforeBusy_ = nullptr;
 }
 
 std::string TfrmBatch::BusyStage() const { return busyStage_->text().toStdString(); }

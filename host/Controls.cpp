@@ -24,10 +24,15 @@ void ApplyBorderStyle(QWidget* widget, const char* selector) {
     sheet = QStringLiteral("%1 { border: none; background: transparent; }").arg(selector);
   } else if (color.isValid()) {
     // A coloured border hides the platform's focus frame, so the focus thickens it.
+    // A combo box drops its list down below itself, as long as its items, rather than over
+    // itself, where a style sheet leaves the list too short for its items.
     sheet = QStringLiteral(
-                "%1 { border: 1px solid %2; padding: 1px; }"
+                "%1 { border: 1px solid %2; padding: 1px; %3 }"
                 " %1:focus { border: 2px solid palette(highlight); padding: 0px; }")
-                .arg(selector, color.name());
+                .arg(selector, color.name(),
+                     QLatin1String(selector) == QLatin1String("QComboBox")
+                         ? QStringLiteral("combobox-popup: 0;")
+                         : QString());
   }
   widget->setStyleSheet(sheet);
 }
@@ -139,6 +144,9 @@ TwwDBComboBox::TwwDBComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   setMaxVisibleItems(8);
   setInsertPolicy(QComboBox::NoInsert);
+  // As wide as its longest item, at least a few characters: never a field across the page.
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  setMinimumContentsLength(8);
 }
 
 void TwwDBComboBox::ClearItems() {

@@ -38,8 +38,12 @@ TurDateEdit::TurDateEdit(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
   layout->addWidget(label_);
-  layout->addWidget(edit_, 1);
+  layout->addWidget(edit_);
   layout->addWidget(button_);
+  // As wide as a date, "2004/12/31", with room for the frame and the cursor.
+  edit_->setFixedWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) +
+                       4 * edit_->fontMetrics().averageCharWidth());
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
   label_->setBuddy(edit_);
   edit_->setInputMask(QStringLiteral("9999/99/99;_"));

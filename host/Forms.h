@@ -1,13 +1,16 @@
 #pragma once
 // The host's form bases: TfrmRadical (a window form with the host's services) and TfrmBatch
 // (the batch frame that Go drives). Virtual operations are declared in slot order.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/Connection.h"
 #include "host/Export.h"
@@ -117,14 +120,15 @@ class VOLHOST_API TfrmBatch : public TfrmRadical {
   //   ShowBusy("正在写入分录…");  ... ShowBusyProgress(done, balanceRows); ...
   //   EndBusy();
   //
-  // ShowBusy turns the wait cursor on (once, however often it is called) and shows the stage
-  // in the status bar. ShowBusyProgress shows pgbMain with `done` of `total` (a total of 0
-  // shows activity without a measure). EndBusy puts the cursor back, clears the stage and
-  // hides pgbMain. Each call repaints the windows at once without taking user input, so the
-  // form shows its stage while the step goes on; a busy form does not close. Go is busy from
-  // its start to its end on every path, so a step inside Go only reports its stages and
-  // progress. While the database waits for another workstation's lock, the host shows
-  // "等待账套… N 秒" over the stage for a moment.
+  // ShowBusy turns the wait cursor on (once, however often it is called), shows the form's
+  // buttons disabled, and shows the stage in the status bar. ShowBusyProgress shows pgbMain with
+  // `done` of `total` (a total of 0 shows activity without a measure). EndBusy puts the cursor
+  // back, enables the buttons it disabled and gives the focus back, clears the stage and hides
+  // pgbMain. Each call repaints the windows at once without taking user input, so the form shows
+  // its stage while the step goes on; a busy form does not close. Go is busy from its start to its
+  // end on every path, so a step inside Go only reports its stages and progress. While the database
+  // waits for another workstation's lock, the host shows "等待账套… N 秒" over the stage for a
+  // moment.
   void ShowBusy(const std::string& stage);
   void ShowBusyProgress(int done, int total);
   void EndBusy();
@@ -145,9 +149,14 @@ class VOLHOST_API TfrmBatch : public TfrmRadical {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void DisableButtons();
+  void RestoreButtons();
+
   int rowsDone_ = 0;
   bool busy_ = false;
   QLabel* busyStage_ = nullptr;
+  std::vector<QPointer<QAbstractButton>> disabledWhileBusy_;
+  QPointer<QWidget> focusBeforeBusy_;
 };
 
 }  // namespace host

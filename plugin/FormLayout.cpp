@@ -89,7 +89,11 @@ void TfrmVOLda28::BuildLayout() {
   edDate = new host::TurDateEdit(tbsStep2);
   edDate->setObjectName(QStringLiteral("edDate"));
   edDate->EditLabel()->setText(QStringLiteral("结转凭证日期"));
-  pageTwo->addWidget(edDate);
+  // The fields keep the width of what they hold; the rest of the row stays empty.
+  auto* dateRow = new QHBoxLayout();
+  dateRow->addWidget(edDate);
+  dateRow->addStretch(1);
+  pageTwo->addLayout(dateRow);
 
   auto* typeRow = new QHBoxLayout();
   lblVoucherType = MakeLabel(tbsStep2, "lblVoucherType", QStringLiteral("结转凭证类别"));
@@ -99,7 +103,8 @@ void TfrmVOLda28::BuildLayout() {
   cboVoucherType->ClearKeyEnabled = false;
   lblVoucherType->setBuddy(cboVoucherType);
   typeRow->addWidget(lblVoucherType);
-  typeRow->addWidget(cboVoucherType, 1);
+  typeRow->addWidget(cboVoucherType);
+  typeRow->addStretch(1);
   pageTwo->addLayout(typeRow);
 
   chkType = new host::TurCheckBox(QStringLiteral("按本期余额的相反方向结转"), tbsStep2);

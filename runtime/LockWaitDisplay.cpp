@@ -1,8 +1,12 @@
 #include "runtime/LockWaitDisplay.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
+#include <vector>
 
 #include "host/Forms.h"
 #include "host/LockWait.h"
@@ -11,29 +15,101 @@ namespace runtime {
 
 namespace {
 
-// A message shown this long after the last report: it goes once the wait is over.
-constexpr int kMessageLingersMs = 1500;
+// The database reports a wait a few times a second; this long without a report, it is over.
+constexpr int kWaitOverAfterMs = 400;
+constexpr const char* kIndicatorName = "LockWaitIndicator";
+constexpr const char* kShownName = "LockWaitShown";
 
-// The host form in front: the one that holds the active or modal window, else the last one
-// shown.
-host::TfrmRadical* FormInFront() {
-  for (QWidget* widget : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
-    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
-      if (auto* form = qobject_cast<host::TfrmRadical*>(w)) return form;
-  }
-  host::TfrmRadical* shown = nullptr;
+// The window in front: the modal or active one, else the host form shown last.
+QWidget* WindowInFront() {
+  for (QWidget* widget : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (widget != nullptr) return widget->window();
+  QWidget* shown = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* form = qobject_cast<host::TfrmRadical*>(widget); form && form->isVisible())
-      shown = form;
+    if (qobject_cast<host::TfrmRadical*>(widget) && widget->isVisible()) shown = widget;
   return shown;
+}
+
+// What one status bar shows of a wait: its indicator, and the progress bars it stands in for.
+class WaitShown : public QObject {
+ public:
+  explicit WaitShown(QStatusBar& bar) : QObject(&bar), bar_(bar) {
+    setObjectName(QString::fromLatin1(kShownName));
+    indicator_ = new QProgressBar(&bar);
+    indicator_->setObjectName(QString::fromLatin1(kIndicatorName));
+    indicator_->setRange(0, 0);  // busy: it moves without a measure
+    indicator_->setTextVisible(false);
+    indicator_->setMaximumHeight(14);
+    indicator_->setMaximumWidth(160);
+    bar.addPermanentWidget(indicator_);
+    indicator_->hide();
+    over_.setSingleShot(true);
+    over_.setInterval(kWaitOverAfterMs);
+    connect(&over_, &QTimer::timeout, this, [this]() { End(); });
+  }
+
+  static WaitShown& Of(QStatusBar& bar) {
+    // Found by name: the class has no meta-object of its own for a cast.
+    if (auto* shown =
+            bar.findChild<QObject*>(QString::fromLatin1(kShownName), Qt::FindDirectChildrenOnly))
+      return *static_cast<WaitShown*>(shown);
+    return *new WaitShown(bar);
+  }
+
+  void Report(int waitedMs) {
+    if (!indicator_->isVisible()) {
+      for (QProgressBar* other : bar_.findChildren<QProgressBar*>())
+        if (other != indicator_ && other->isVisible()) {
+          other->hide();
+          hidden_.push_back(other);
+        }
+      indicator_->show();
+    }
+    bar_.showMessage(QString::fromStdString(LockWaitText(waitedMs)));
+    over_.start();
+  }
+
+  QProgressBar* Indicator() const { return indicator_; }
+
+ private:
+  void End() {
+    bar_.clearMessage();
+    indicator_->hide();
+    // A form's progress bar comes back only while the form is still busy: the step may have
+    // ended meanwhile, and hidden it for good.
+    for (const QPointer<QProgressBar>& other : hidden_) {
+      if (!other) continue;
+      const auto* form = qobject_cast<const host::TfrmBatch*>(other->window());
+      if (form == nullptr || form->IsBusy()) other->show();
+    }
+    hidden_.clear();
+  }
+
+  QStatusBar& bar_;
+  QProgressBar* indicator_;
+  QTimer over_;
+  std::vector<QPointer<QProgressBar>> hidden_;
+};
+
+// The status bar of a window: the host's forms and windows name theirs "StatusBar".
+QStatusBar* StatusBarOf(QWidget* window) {
+  if (window == nullptr) return nullptr;
+  if (auto* form = qobject_cast<host::TfrmRadical*>(window)) return form->StatusBar;
+  return window->findChild<QStatusBar*>(QStringLiteral("StatusBar"), Qt::FindDirectChildrenOnly);
 }
 
 void ShowLockWait(int waitedMs) {
   if (QCoreApplication::instance() == nullptr ||
       QThread::currentThread() != QCoreApplication::instance()->thread())
     return;
-  if (host::TfrmRadical* form = FormInFront())
-    form->StatusBar->showMessage(QString::fromStdString(LockWaitText(waitedMs)), kMessageLingersMs);
+  // A message box in front has no status bar: the window it stands over shows the wait.
+  for (QWidget* window = WindowInFront(); window != nullptr;
+       window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+    if (QStatusBar* bar = StatusBarOf(window)) {
+      WaitShown::Of(*bar).Report(waitedMs);
+      break;
+    }
+  }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -44,5 +120,9 @@ std::string LockWaitText(int waitedMs) {
 }
 
 void ShowLockWaitsInForms() { host::SetLockWaitObserver(ShowLockWait); }
+
+QProgressBar* LockWaitIndicator(QStatusBar& bar) {
+  return bar.findChild<QProgressBar*>(QString::fromLatin1(kIndicatorName));
+}
 
 }  // namespace runtime

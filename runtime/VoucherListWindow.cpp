@@ -4,12 +4,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "runtime/ListingLanguage.h"
 #include "runtime/MessageBoxes.h"
 #include "runtime/TableWindow.h"
+#include "runtime/VoucherLayout.h"
 
 namespace runtime {
 
@@ -46,7 +49,7 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
   for (int row = 0; row < list_->rowCount(); ++row) {
     const ledger::VoucherSummary& v = vouchers_[static_cast<std::size_t>(row)];
     list_->setItem(row, 0, Cell(Q(v.key.ToString()), left));
-    list_->setItem(row, 1, Cell(Q(v.date), left));
+    list_->setItem(row, 1, Cell(Q(ChineseDate(v.date)), left));
     list_->setItem(row, 2, Cell(Money(v.debit), right));
     list_->setItem(row, 3, Cell(Money(v.credit), right));
     list_->setItem(row, 4,
@@ -86,12 +89,23 @@ VoucherListWindow::VoucherListWindow(std::vector<ledger::VoucherSummary> voucher
   buttons->addWidget(open_);
   buttons->addWidget(close_);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(caption);
-  layout->addWidget(list_, 1);
-  layout->addLayout(buttons);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
 
-  FitToTable(*this, *list_, *layout, buttons->sizeHint().width());
+  auto* body = new QVBoxLayout();
+  body->addWidget(caption);
+  body->addWidget(list_, 1);
+  body->addLayout(buttons);
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  body->setContentsMargins(margin, margin, margin, margin);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(body, 1);
+  layout->addWidget(statusBar_);
+
+  FitToTable(*this, *list_, *body, buttons->sizeHint().width());
   list_->setFocus();
 }
 

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 
 namespace runtime {
@@ -30,6 +31,7 @@ class VOLHOST_API VoucherListWindow : public QDialog {
   QLabel* Totals() const { return totals_; }
   QPushButton* OpenButton() const { return open_; }
   QPushButton* CloseButton() const { return close_; }
+  QStatusBar* StatusBar() const { return statusBar_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +43,7 @@ class VOLHOST_API VoucherListWindow : public QDialog {
   QLabel* totals_;
   QPushButton* open_;
   QPushButton* close_;
+  QStatusBar* statusBar_;
 };
 
 }  // namespace runtime

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -173,6 +176,48 @@ TEST_F(BatchTest, GoShowsTheFormBusyAndTheStagesItsStepsReport) {
   EXPECT_FALSE(form->IsBusy());
   EXPECT_EQ(form->BusyStage(), "");
   EXPECT_FALSE(form->pgbMain->isVisible());
+}
+
+// While a step runs, the form's buttons show that they cannot be pressed; afterwards those
+// that could be pressed before can be again (one disabled before stays so), the focus goes back
+// where it was, and the status bar that shows the stage and progress is not cut off.
+TEST_F(BatchTest, ABusyFormShowsItsButtonsDisabledAndItsStatusBarWhole) {
+  decoder.gateway.AddResult("select 1", testsupport::FakeGateway::Rows(1));
+  auto* bar = new QWidget(form.get());
+  auto* layout = new QHBoxLayout(bar);
+  auto* next = new QPushButton(QStringLiteral("下一步"), bar);
+  auto* back = new QPushButton(QStringLiteral("上一步"), bar);
+  auto* option = new QCheckBox(QStringLiteral("按本期余额的相反方向结转"), bar);
+  for (QWidget* control : std::initializer_list<QWidget*>{next, back, option})
+    layout->addWidget(control);
+  form->ClientLayout()->addWidget(bar);
+  back->setEnabled(false);
+  form->show();
+  next->setFocus();
+  struct {
+    bool next = true, back = true, option = true, statusBarWhole = false;
+  } busy;
+  form->duringDoMyBatch = [&]() {
+    form->ShowBusy("正在写入分录…");
+    form->ShowBusyProgress(1, 2);
+    QApplication::processEvents();
+    busy.next = next->isEnabled();
+    busy.back = back->isEnabled();
+    busy.option = option->isEnabled();
+    const QRect shown = form->StatusBar->geometry();
+    busy.statusBarWhole = form->rect().contains(shown) &&
+                          shown.height() >= form->StatusBar->sizeHint().height() &&
+                          shown.height() >= form->pgbMain->sizeHint().height();
+  };
+  form->Go();
+  EXPECT_FALSE(busy.next);
+  EXPECT_FALSE(busy.back);
+  EXPECT_FALSE(busy.option);
+  EXPECT_TRUE(busy.statusBarWhole);
+  EXPECT_TRUE(next->isEnabled());
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_TRUE(option->isEnabled());
+  EXPECT_EQ(form->focusWidget(), next);
 }
 
 TEST_F(BatchTest, ABusyFormDoesNotCloseUntilItsStepIsDone) {

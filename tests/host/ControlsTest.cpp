@@ -2,6 +2,8 @@
 // page control.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,6 +182,50 @@ TEST_F(ControlsTest, PageControlHidesTabsButKeepsPagesReachable) {
   }
   pages.SetTabVisible(1, true);
   EXPECT_FALSE(pages.tabBar()->isHidden());
+}
+
+// The map-list combo box with the host's border drops down a list that shows each item whole,
+// as many as it holds up to eight, without a scroll bar; and it is as wide as its longest item.
+TEST_F(ControlsTest, MapListComboBoxShowsItsItemsWhole) {
+  for (const int items : {3, 8}) {
+    QWidget window;
+    auto* combo = new TwwDBComboBox(&window);
+    for (int i = 0; i < items; ++i)
+      combo->AddItem((i == 1 ? "转账凭证（按月编号，前缀 ZZ）" : "记账凭证") + std::string("\t0") +
+                     std::to_string(i));
+    combo->SetBorderColor(host::NamedColor("clGreen"));
+    combo->SetText("记账凭证");
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GE(combo->width(), combo->fontMetrics().horizontalAdvance(
+                                  QStringLiteral("转账凭证（按月编号，前缀 ZZ）")));
+    EXPECT_LT(combo->width(), 400) << "not stretched across its parent";
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect shown = list->viewport()->rect();
+    for (int row = 0; row < items; ++row)
+      EXPECT_TRUE(shown.contains(list->visualRect(list->model()->index(row, 0)))) << items << row;
+    combo->hidePopup();
+  }
+}
+
+// A date edit is as wide as its date, and does not grow with the row it stands in.
+TEST_F(ControlsTest, DateEditKeepsTheWidthOfADate) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  auto* date = new TurDateEdit(&window);
+  date->EditLabel()->setText(QStringLiteral("结转凭证日期"));
+  row->addWidget(date);
+  date->SetText("20041231");
+  window.resize(1200, 80);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const int text = date->Editor()->fontMetrics().horizontalAdvance(date->Editor()->text());
+  EXPECT_GT(date->Editor()->width(), text);
+  EXPECT_LT(date->Editor()->width(), 3 * text);
+  EXPECT_LT(date->width(), 500);
 }
 
 }  // namespace

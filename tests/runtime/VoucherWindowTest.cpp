@@ -405,8 +405,8 @@ TEST_F(VoucherWindowTest, WindowSessionListsSeveralVouchersAndOpensTheChosenOne)
   });
   EXPECT_EQ(windows.OpenPartner("VOLDA09", {kType, kNumber, "20041200000004"}), "");
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "01-20041200000003|20041231|7,327.50|7,327.50|已记账|admin|3|",
-                      "01-20041200000004|20041231|0.00|0.13|未记账|admin|1|"}));
+                      "01-20041200000003|2004年12月31日|7,327.50|7,327.50|已记账|admin|3|",
+                      "01-20041200000004|2004年12月31日|0.00|0.13|未记账|admin|1|"}));
   EXPECT_EQ(totals, "合计  借方 7,327.50  贷方 7,327.63  分录 4 行");
   EXPECT_EQ(opened, "20041200000004");
 }
