@@ -141,7 +141,7 @@ std::vector<std::string> FormPlans(const std::string& ledger) {
   std::vector<std::string> plans;
   std::set<std::string> seen;
   for (const data::StatementForm& form : data::DeclaredForms()) {
-    if (!seen.insert(form.statement).second) continue;
+    if (form.backend != data::Backend::Sqlite || !seen.insert(form.statement).second) continue;
     for (const std::string& step : sqlite.queryPlan(form.statement)) plans.push_back(step);
   }
   return plans;

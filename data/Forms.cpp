@@ -1,5 +1,6 @@
 #include "data/Forms.h"
 
+#include "data/PostgresForms.h"
 #include "data/SqliteForms.h"
 
 namespace data {
@@ -12,6 +13,16 @@ constexpr StatementForm kForms[] = {
     kSqliteNullBalances,
     kSqliteWorkLinesByKey,
     kSqliteWorkLinesByColumns,
+    kPostgresDropWorkTableIfExists,
+    kPostgresCreateWorkTable,
+    kPostgresEmptyWorkTable,
+    kPostgresDropWorkTable,
+    kPostgresInsertWorkLine,
+    kPostgresWorkLines,
+    kPostgresBalances,
+    kPostgresNullBalances,
+    kPostgresBalancesWithoutProfitAccount,
+    kPostgresMaxNumber,
 };
 
 }  // namespace

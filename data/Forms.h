@@ -10,7 +10,7 @@
 
 namespace data {
 
-enum class Backend { Sqlite };
+enum class Backend { Sqlite, Postgres };
 
 // An index that a form's plan walks (by name: so no statistics can turn it to another), as
 // the backend's ledger schema makes it. The ledger must hold an index of this name on this

@@ -7,6 +7,7 @@
 // unary + keeps a term from becoming a search; and the joins to the chart of accounts filter
 // nothing themselves (the carried-forward accounts are picked in a subquery), so that
 // statistics cannot put a Bloom filter before them.
+#include "data/FormStatements.h"
 #include "data/Forms.h"
 
 // The index of the balance query: one year of the period key (its first four characters),
@@ -54,17 +55,7 @@ inline constexpr const FormIndex* kSqliteNullIndexes[] = {&kSqliteNulls, &kSqlit
 inline constexpr StatementForm kSqliteBalances = {
     "balances by year",
     Backend::Sqlite,
-    " select sum(NFA011-NFA012) AS AMOUNTBB,SUM(NFA015-NFA016) AS AMOUNTYB,sum(NFA017-NFA018) AS "
-    "NUM,   NFA001,NFA004,NFA005,NFA006,NFA007,NFA008,NFA009,A.NBA015 as ANBA015,B.NBA001 as "
-    "BNBA001,B.NBA015 as BNBA015,B.NBA012 as BNBA012,  B.NBA018 as BNBA018,B.NBA017 as "
-    "BNBA017,B.NBA019 as BNBA019,B.NBA023 as BNBA023,B.NBA013 as BNBA013,A.NBA008 as ANBA008  "
-    "FROM KJSNFA  LEFT JOIN KJSNBA AS A ON NFA001=A.NBA001  LEFT JOIN KJSNBA AS B ON "
-    "A.NBA031=B.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' "
-    " and (NFA002+NFA003) between :KEYFIRST and :KEYLAST "
-    "group by "
-    "NFA001,NFA004,NFA005,NFA006,NFA007,NFA008,NFA009,A.NBA015,B.NBA001,B.NBA015,B.NBA012,B."
-    "NBA018,B.NBA017,B.NBA019,B.NBA023,B.NBA013,A.NBA008 "
-    " HAVING SUM(NFA011-NFA012) <> 0 ",
+    VOLDA_STATEMENT_BALANCES,
     R"sql(
 SELECT "#agg1" AS AMOUNTBB, "#agg2" AS AMOUNTYB, "#agg3" AS NUM, NFA001, NFA004, NFA005,
   NFA006, NFA007, NFA008, NFA009, A.NBA015 as ANBA015, B.NBA001 as BNBA001,
@@ -114,13 +105,7 @@ LEFT JOIN KJSNBA AS B INDEXED BY sqlite_autoindex_KJSNBA_1 ON A.NBA031=B.NBA001
 // compared as stored), so the semi-join gives the rows of the join, in the order of the index
 // as the text as written reads them.
 inline constexpr StatementForm kSqliteNullBalances = {
-    "null balances",
-    Backend::Sqlite,
-    " select NFA001,NFA002,NFA003,NFA011,NFA012,NFA015,NFA016,NFA017,NFA018 FROM KJSNFA  LEFT "
-    "JOIN KJSNBA AS A ON NFA001=A.NBA001  WHERE A.NBA007='5' and A.NBA030='T' and A.NBA010='F' "
-    "and (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or NFA017 is null "
-    "or NFA018 is null) "
-    " and (NFA002+NFA003) between :KEYFIRST and :KEYLAST ",
+    "null balances", Backend::Sqlite,    VOLDA_STATEMENT_NULL_BALANCES,
     R"sql(
 SELECT NFA001,NFA002,NFA003,NFA011,NFA012,NFA015,NFA016,NFA017,NFA018
 FROM KJSNFA INDEXED BY IX_KJSNFA_NULLS
@@ -129,9 +114,7 @@ WHERE (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or N
   AND (NFA002||NFA003) between :KEYFIRST and :KEYLAST
   AND +NFA001 IN (SELECT NBA001 FROM KJSNBA NOT INDEXED
     WHERE NBA007='5' AND NBA030='T' AND NBA010='F')
-)sql",
-    kSqliteNullIndexes,
-    "KJSNFA.NFA001",
+)sql",          kSqliteNullIndexes, "KJSNFA.NFA001",
 };
 
 // The working lines of a voucher read back grouped (kSelectWorkLines). SQLite would sort the
@@ -141,13 +124,6 @@ WHERE (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or N
 // is also the order in which SQLite gives them for the text as written. Type and number are
 // fixed by the WHERE clause and split no group. The working table is the plug-in's own, whose
 // columns compare as stored.
-#define VOLDA_SQLITE_WORK_LINES                                                                  \
-  " select NDB005,NDB006,NDB007,NDB008,sum(NDB009) AS YB,sum(NDB010) AS "                        \
-  "BB,NDB011,NDB012,NDB013,NDB016,NDB027,NDB001,NDB002,NDB028,  NDB014=(case when NDB028='2' "   \
-  "then 0 else NDB014 end),NDB015=(case when NDB028='2' then 0 else NDB015 end )  from #TMPNDB " \
-  "  where NDB001=:NDB001 and NDB002=:NDB002  group by "                                         \
-  "NDB001,NDB002,NDB005,NDB006,NDB007,NDB008,NDB011,NDB012,NDB013,NDB016,NDB027,NDB028,NDB014,"  \
-  "NDB015  order by NDB006 desc, NDB005 asc "
 #define VOLDA_SQLITE_WORK_LINE_COLUMNS                                                         \
   "#TMPNDB.NDB001 #TMPNDB.NDB002 #TMPNDB.NDB005 #TMPNDB.NDB006 #TMPNDB.NDB007 #TMPNDB.NDB008 " \
   "#TMPNDB.NDB011 #TMPNDB.NDB012 #TMPNDB.NDB013 #TMPNDB.NDB016 #TMPNDB.NDB027 #TMPNDB.NDB028 " \
@@ -159,7 +135,7 @@ WHERE (NFA011 is null or NFA012 is null or NFA015 is null or NFA016 is null or N
 inline constexpr StatementForm kSqliteWorkLinesByKey = {
     "working lines by one key",
     Backend::Sqlite,
-    VOLDA_SQLITE_WORK_LINES,
+    VOLDA_STATEMENT_WORK_LINES,
     R"sql(
 select NDB005,NDB006,NDB007,NDB008,vsum(NDB009) AS YB,vsum(NDB010) AS BB,NDB011,NDB012,NDB013,
   NDB016,NDB027,NDB001,NDB002,NDB028,(case when NDB028='2' then 0 else NDB014 end) AS NDB014,
@@ -181,7 +157,7 @@ order by vgroupkey('daaaaaaaaaaa', "#TMPNDB".NDB006, "#TMPNDB".NDB005, "#TMPNDB"
 inline constexpr StatementForm kSqliteWorkLinesByColumns = {
     "working lines by their columns",
     Backend::Sqlite,
-    VOLDA_SQLITE_WORK_LINES,
+    VOLDA_STATEMENT_WORK_LINES,
     R"sql(
 select NDB005,NDB006,NDB007,NDB008,vsum(NDB009) AS YB,vsum(NDB010) AS BB,NDB011,NDB012,NDB013,
   NDB016,NDB027,NDB001,NDB002,NDB028,(case when NDB028='2' then 0 else NDB014 end) AS NDB014,

@@ -46,37 +46,68 @@ bool MeetsNeeds(const data::StatementForm& form, LedgerFacts& facts) {
   return true;
 }
 
-std::string NumberedFormText(const data::StatementForm& form) {
+namespace {
+
+// The placeholders of the form's text, each with where its value is among its statement's.
+struct FormPlaceholder {
+  std::size_t offset, length, place;
+};
+
+std::vector<FormPlaceholder> FormPlaceholders(const data::StatementForm& form) {
   const std::vector<std::string> names = PlaceholderNames(TokenizeTsql(form.statement));
-  auto fail = [&form](const std::string& why) -> std::string {
+  auto fail = [&form](const std::string& why) {
     throw host::DbError("The declared form '" + std::string(form.name) + "' " + why);
   };
   for (std::size_t i = 0; i < names.size(); ++i)
     for (std::size_t k = i + 1; k < names.size(); ++k)
       if (names[i] == names[k]) fail("is of a statement that names :" + names[i] + " twice");
-  const std::string text = form.text;
   std::vector<bool> used(names.size(), false);
-  std::string out;
-  std::size_t copied = 0;
-  for (const Token& token : TokenizeTsql(text)) {
+  std::vector<FormPlaceholder> out;
+  for (const Token& token : TokenizeTsql(form.text)) {
     if (token.kind != TokenKind::Param) continue;
     std::size_t place = 0;
     while (place < names.size() && names[place] != Upper(token.value)) ++place;
     if (place == names.size()) fail("names :" + token.value + ", which its statement lacks");
     used[place] = true;
-    out += text.substr(copied, token.offset - copied) + "?" + std::to_string(place + 1);
-    copied = token.offset + token.text.size();
+    out.push_back({token.offset, token.text.size(), place});
   }
   for (std::size_t i = 0; i < names.size(); ++i)
     if (!used[i]) fail("leaves out :" + names[i]);
+  return out;
+}
+
+}  // namespace
+
+std::string NumberedFormText(const data::StatementForm& form) {
+  const std::string text = form.text;
+  std::string out;
+  std::size_t copied = 0;
+  for (const FormPlaceholder& p : FormPlaceholders(form)) {
+    out += text.substr(copied, p.offset - copied) + "?" + std::to_string(p.place + 1);
+    copied = p.offset + p.length;
+  }
   return out + text.substr(copied);
+}
+
+std::vector<std::size_t> FormPlaceholderPlaces(const data::StatementForm& form) {
+  std::vector<std::size_t> places;
+  for (const FormPlaceholder& p : FormPlaceholders(form)) places.push_back(p.place);
+  return places;
+}
+
+const data::StatementForm* ChooseDeclaredForm(std::span<const data::StatementForm> forms,
+                                              data::Backend backend, const std::string& statement,
+                                              LedgerFacts& facts) {
+  for (const data::StatementForm* form : data::FormsOf(forms, backend, statement))
+    if (MeetsNeeds(*form, facts)) return form;
+  return nullptr;
 }
 
 std::optional<std::string> ChooseForm(std::span<const data::StatementForm> forms,
                                       data::Backend backend, const std::string& statement,
                                       LedgerFacts& facts) {
-  for (const data::StatementForm* form : data::FormsOf(forms, backend, statement))
-    if (MeetsNeeds(*form, facts)) return NumberedFormText(*form);
+  if (const data::StatementForm* form = ChooseDeclaredForm(forms, backend, statement, facts))
+    return NumberedFormText(*form);
   return std::nullopt;
 }
 

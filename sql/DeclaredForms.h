@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/Forms.h"
 #include "host/Export.h"
@@ -30,6 +31,16 @@ VOLHOST_API bool MeetsNeeds(const data::StatementForm& form, LedgerFacts& facts)
 // names a placeholder that the statement lacks or leaves one out, or the statement names one
 // twice.
 VOLHOST_API std::string NumberedFormText(const data::StatementForm& form);
+
+// For each placeholder of the text of `form`, in order, the place (from 0) among the
+// placeholders of its statement of the value it binds. Raises as NumberedFormText does.
+VOLHOST_API std::vector<std::size_t> FormPlaceholderPlaces(const data::StatementForm& form);
+
+// The first form of `statement` for `backend` among `forms` whose needs the ledger of `facts`
+// meets; nullptr when none has them, and the general translation runs.
+VOLHOST_API const data::StatementForm* ChooseDeclaredForm(
+    std::span<const data::StatementForm> forms, data::Backend backend, const std::string& statement,
+    LedgerFacts& facts);
 
 // What `backend` runs for `statement` among `forms` on the ledger of `facts`: the numbered text
 // of the first form whose needs hold; nullopt when none has them, and the general translation

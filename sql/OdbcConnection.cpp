@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "data/Forms.h"
 #include "host/Errors.h"
 #include "sql/ColumnType.h"
+#include "sql/DeclaredForms.h"
 #include "sql/OdbcConnectionString.h"
 #include "sql/OdbcCursor.h"
 #include "sql/OdbcDialect.h"
@@ -50,6 +52,28 @@ void Scrub(std::string& text) {
 }
 
 }  // namespace
+
+// What the forms need of a PostgreSQL ledger. Its collations are deterministic: texts that
+// compare equal are equal byte for byte.
+class OdbcConnection::PostgresFacts : public LedgerFacts {
+ public:
+  explicit PostgresFacts(OdbcConnection& connection) : connection_(connection) {}
+  bool hasIndex(const data::FormIndex& index) override {
+    static const std::string sql =
+        "select 1, 1 from pg_catalog.pg_index where indexrelid = to_regclass(?) and indrelid = "
+        "to_regclass(?)";
+    return !connection_.readColumns(sql, {std::string(index.name), std::string(index.table)})
+                .empty();
+  }
+  bool comparesBytewise(const std::string&, const std::string&) override { return true; }
+  bool textsAreUtf8() override {
+    static const std::string sql = "select 1, 1 where current_setting('server_encoding') = 'UTF8'";
+    return !connection_.readColumns(sql, {}).empty();
+  }
+
+ private:
+  OdbcConnection& connection_;
+};
 
 OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOptions& options)
     : description_(MaskPasswords(NormalizeConnectionString(connectionString))),
@@ -204,8 +228,20 @@ std::shared_ptr<const Translation> OdbcConnection::translate(const std::string& 
     SchemaLookup lookup = [this](const std::string& table, const std::string& column) {
       return declaredType(table, column);
     };
-    translation = TranslateTsql(
-        tsql, lookup, product_ == OdbcProduct::Postgres ? SqlTarget::Postgres : SqlTarget::Sqlite);
+    PostgresFacts facts(*this);
+    const data::StatementForm* form =
+        product_ == OdbcProduct::Postgres
+            ? ChooseDeclaredForm(data::DeclaredForms(), data::Backend::Postgres, tsql, facts)
+            : nullptr;
+    if (form) {
+      // The form is PostgreSQL's own text: it runs as written, its values bound by name.
+      translation = TranslateTsql(form->text, lookup, SqlTarget::SqlServer);
+      translation.parameterSources = FormPlaceholderPlaces(*form);
+    } else {
+      translation = TranslateTsql(
+          tsql, lookup,
+          product_ == OdbcProduct::Postgres ? SqlTarget::Postgres : SqlTarget::Sqlite);
+    }
   } else {
     translation = TranslateTsql(tsql, {}, SqlTarget::SqlServer);
     if (auto sound = SqlServerDropIfExists(tsql)) {
@@ -353,20 +389,25 @@ void OdbcConnection::release(const std::string& sql, SQLHSTMT stmt) {
 void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
                           const host::ParamRow& params, const std::string& statement,
                           OdbcBoundValues& values) {
-  if (params.size() != translation.parameterCount)
-    throw host::DbError("The statement has " + std::to_string(translation.parameterCount) +
-                            " placeholders but " + std::to_string(params.size()) +
+  const auto& sources = translation.parameterSources;
+  const std::size_t expected = sources.empty()
+                                   ? translation.parameterCount
+                                   : 1 + *std::max_element(sources.begin(), sources.end());
+  if (params.size() != expected)
+    throw host::DbError("The statement has " + std::to_string(expected) + " placeholders but " +
+                            std::to_string(params.size()) +
                             " values were given: " + StatementExcerpt(statement),
                         "07002");
-  const std::size_t count = params.size();
+  const std::size_t count = translation.parameterCount;
   values.texts.assign(count, {});
   values.integers.assign(count, 0);
   values.reals.assign(count, 0);
   values.lengths.assign(count, 0);
   const auto& types = targetTypes(translation);
   for (std::size_t k = 0; k < count; ++k) {
-    host::ParamValue value = params[k];
-    if (types[k] && !FitsAsItIs(params[k], *types[k])) {
+    const host::ParamValue& given = params[sources.empty() ? k : sources[k]];
+    host::ParamValue value = given;
+    if (types[k] && !FitsAsItIs(given, *types[k])) {
       const ColumnRef& target = translation.parameterTargets[k];
       value = ConformToColumn(value, *types[k], target.table + "." + target.column);
     }

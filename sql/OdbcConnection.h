@@ -84,6 +84,7 @@ class OdbcConnection {
   void rolledBackToSavepoint() { failedInTransaction_ = false; }
 
  private:
+  class PostgresFacts;
   using Columns = std::map<std::string, std::string>;  // upper-case column -> declared type
   const Columns& columnsOf(const std::string& table);
   Columns readColumns(const std::string& sql, const std::vector<host::ParamValue>& values);

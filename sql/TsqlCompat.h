@@ -61,6 +61,9 @@ struct Translation {
   std::vector<ColumnRef> parameterTargets;
   // Per result column of a SELECT; empty when the list does not map one to one ("*").
   std::vector<SelectItem> selectItems;
+  // Of a declared form run for a statement: per placeholder, the place of the statement's value
+  // that it binds (a form may bind one value twice). Empty: the K-th binds the K-th value.
+  std::vector<std::size_t> parameterSources;
 
   bool changesSchema() const {
     return kind == StatementKind::Create || kind == StatementKind::Drop ||

@@ -17,9 +17,12 @@
 #include "data/Statements.h"
 #include "host/Errors.h"
 #include "ledger/Closing.h"
+#include "sql/TsqlTokenizer.h"
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
 #include "support/RecordingGateway.h"
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace dbtest {
 namespace {
@@ -50,11 +53,33 @@ TEST(DeclaredForms, AreOfStatementsThatTheRunsSendAsTheyStand) {
     testsupport::RecordingGateway close(sqldb::OpenSqliteGateway(ledger.path()), record);
     ledger::ObstaclesToClosing(close, {"2004", "12", "20041201", "20041231"}, true);
   }
+  // A month of more balance rows than one voucher takes, and one whose profit account the
+  // chart lacks, send what the demo's does not.
+  const auto recordRun = [&record](testsupport::LedgerFixture& other) {
+    testsupport::LedgerSession session(other, [&record](std::unique_ptr<host::Gateway> inner) {
+      return std::make_unique<testsupport::RecordingGateway>(std::move(inner), record);
+    });
+    testsupport::RunUnattended(session, "20040131", "CLI");
+  };
+  {
+    testsupport::LedgerFixture many;
+    many.AddAccount({.code = "3131", .accountClass = "3", .carryForward = "F"});
+    many.AddAccount({.code = "5101", .profitAccount = "3131", .customer = "T"});
+    many.db().begin();
+    for (int i = 0; i < 500; ++i)
+      many.AddBalance({.account = "5101", .credit = 1, .customer = "C" + std::to_string(1000 + i)});
+    many.db().commit();
+    recordRun(many);
+    testsupport::LedgerFixture missing;
+    missing.AddAccount({.code = "5101", .profitAccount = "3999"});
+    missing.AddBalance({.account = "5101", .credit = 1});
+    EXPECT_THROW(recordRun(missing), host::RefusedError);
+  }
   const std::set<std::string> sent = SentTexts(record);
   for (const data::StatementForm& form : data::DeclaredForms())
     EXPECT_TRUE(sent.count(form.statement))
         << "The declared form '" << form.name << "' is of a statement that no run sends as it "
-        << "stands: was the statement edited without its form (data/SqliteForms.h)?\n"
+        << "stands: was the statement edited without its form (data/FormStatements.h)?\n"
         << form.statement;
 }
 
@@ -62,8 +87,11 @@ TEST(DeclaredForms, BindTheValuesOfTheirStatements) {
   for (const data::StatementForm& form : data::DeclaredForms()) {
     SCOPED_TRACE(form.name);
     const std::string text = sqldb::NumberedFormText(form);
-    EXPECT_EQ(text.find(':'), std::string::npos) << text;
-    EXPECT_NE(text.find("?1"), std::string::npos) << text;
+    for (const sqldb::Token& token : sqldb::TokenizeTsql(text))
+      EXPECT_NE(token.kind, sqldb::TokenKind::Param) << text;
+    EXPECT_EQ(text.find("?1") != std::string::npos,
+              std::string(form.statement).find(':') != std::string::npos)
+        << text;
   }
   struct Broken {
     const char* name;
