@@ -71,6 +71,18 @@ void WarnOfUnknownNames(const RunRequest& request) {
   }
 }
 
+// A file name as a shell reads it back: as it is when it holds only safe characters, else
+// between single quotes.
+std::string ShellWord(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789-_./+:@%") == std::string::npos;
+  if (plain) return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // Ends a run that stopped before its module: the outcome line, and the JSON object when asked.
 int Report(const runtime::RunOutcome& outcome, const RunRequest& request,
            const runtime::Session* session, host::Gateway* gateway) {
@@ -132,10 +144,14 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
     // With --json the outcome is what standard output carries.
     std::ostringstream discarded;
     if (request.json) session.SetVoucherOutput(&discarded);
+    if (!request.ledger.file.empty())
+      session.SetLedgerOption("--db " + ShellWord(request.ledger.file));
     const int result = runtime::RunModule(request.module, session, request.text);
     if (result == host::kPlugInRefused && !session.errorReached() && session.messages().empty())
       PrintError("module " + request.module + " did not start");
     outcome = runtime::DecideOutcome(session, result, request.dryRun);
+    // The wizard closed on vouchers it made: the host offers to show them.
+    if (!request.headless) runtime::OfferVouchersMade(session);
     // The lines are read while a preview still holds them.
     if (request.json) json = runtime::OutcomeJson(outcome, &session, &session.gateway());
     if (held != nullptr) held->Finish();

@@ -3,6 +3,7 @@
 #include "host/Controls.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QTabBar>
 
@@ -71,6 +72,37 @@ void TurEdit::SetBorderless(bool borderless) {
   setProperty(kBorderlessProperty, borderless);
   setFrame(!borderless);
   ApplyBorderStyle(this, "QLineEdit");
+}
+
+// --- TurHostNote ---------------------------------------------------------------------------
+
+TurHostNote::TurHostNote(QWidget* warning, std::function<std::string()> explain, QWidget* parent)
+    : QLabel(parent), warning_(warning), explain_(std::move(explain)) {
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  hide();
+  warning_->installEventFilter(this);
+}
+
+void TurHostNote::Refresh() {
+  std::string text;
+  try {
+    text = explain_ ? explain_() : std::string();
+  } catch (...) {
+    // A note that cannot be made leaves the warning as the form has it.
+  }
+  setText(QString::fromStdString(text));
+  setVisible(!text.empty());
+}
+
+bool TurHostNote::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == warning_) {
+    // Shown: when the form shows it, or when its page comes into view.
+    if (event->type() == QEvent::Show) Refresh();
+    if (event->type() == QEvent::HideToParent) hide();
+  }
+  return QLabel::eventFilter(watched, event);
 }
 
 // --- TurCheckBox ---------------------------------------------------------------------------

@@ -79,6 +79,24 @@ class VOLHOST_API TurDateEdit : public QWidget, public TextControl {
   QToolButton* button_;
 };
 
+// A note of the host under a warning of a form: what the host knows about it and how to go
+// on. It follows the warning: each time the warning is shown, the note asks `explain` for its
+// text and shows it (nothing for an empty text, or when `explain` fails); when the warning is
+// hidden, so is the note.
+class VOLHOST_API TurHostNote : public QLabel {
+  Q_OBJECT
+ public:
+  TurHostNote(QWidget* warning, std::function<std::string()> explain, QWidget* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Refresh();
+  QWidget* warning_;
+  std::function<std::string()> explain_;
+};
+
 class VOLHOST_API TurCheckBox : public QCheckBox {
   Q_OBJECT
  public:

@@ -41,6 +41,12 @@ class VOLHOST_API TurDECoder {
   virtual std::string OpenValidate(const std::string& table, const std::string& id,
                                    const TextList& values, const TextList& fields,
                                    const std::string& text, bool flag) = 0;
+  // What the host can tell the user about what validation `id` on `table` found, so that the
+  // user knows how to go on (which records, and what to do with them); empty when it has
+  // nothing to add.
+  virtual std::string ExplainValidation(const std::string& /*table*/, const std::string& /*id*/) {
+    return {};
+  }
   // Opens a module of the host with a list of texts; returns its text result.
   virtual std::string OpenPartner(const std::string& module, const TextList& args) = 0;
   // Puts `text` into the first control (an edit or a date edit).

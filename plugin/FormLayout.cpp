@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "data/MessageCodes.h"
+#include "data/Names.h"
 #include "plugin/FrmVOLda28.h"
 
 namespace volda28 {
@@ -85,6 +86,16 @@ void TfrmVOLda28::BuildLayout() {
   lbl02 = MakeLabel(tbsStep2, "lbl02", QString::fromUtf8(data::kTextUnpostedInPeriod));
   pageTwo->addLayout(WarningRow(img01, lbl01));
   pageTwo->addLayout(WarningRow(img02, lbl02));
+  // Under the warning, the host names the unposted vouchers and says how to post them.
+  auto* unposted = new host::TurHostNote(
+      lbl02,
+      [this] {
+        return DECoder().ExplainValidation(data::kVoucherHeaders, data::kValidateUnposted);
+      },
+      tbsStep2);
+  unposted->setObjectName(QStringLiteral("lbl02Note"));
+  unposted->setContentsMargins(kWarningPictureSize + 6, 0, 0, 0);
+  pageTwo->addWidget(unposted);
 
   edDate = new host::TurDateEdit(tbsStep2);
   edDate->setObjectName(QStringLiteral("edDate"));

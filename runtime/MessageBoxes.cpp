@@ -1,5 +1,6 @@
 #include "runtime/MessageBoxes.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <iostream>
@@ -23,9 +24,21 @@ void Run(QMessageBox* made) {
 
 }  // namespace
 
-QMessageBox* MakeMessageBox(const std::string& code, const std::string& text, QWidget* parent) {
-  QMessageBox* box = MakeBox(QMessageBox::Information, text, parent);
-  box->setInformativeText(QStringLiteral("消息代码：%1").arg(QString::fromStdString(code)));
+QMessageBox* MakeMessageBox(const std::string& code, const std::string& text, QWidget* parent,
+                            MessageKind kind, const std::string& note) {
+  const QMessageBox::Icon icon = kind == MessageKind::kError     ? QMessageBox::Critical
+                                 : kind == MessageKind::kWarning ? QMessageBox::Warning
+                                                                 : QMessageBox::Information;
+  QMessageBox* box = MakeBox(icon, text, parent);
+  const QString codeLine = QStringLiteral("消息代码：%1").arg(QString::fromStdString(code));
+  box->setInformativeText(
+      note.empty() ? codeLine : QString::fromStdString(note) + QStringLiteral("\n\n") + codeLine);
+  // A note of several clauses reads in lines of a sensible length, not in a narrow column.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()); grid != nullptr && !note.empty()) {
+    const int width = box->fontMetrics().averageCharWidth() * 80;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   return box;
 }
 
@@ -35,8 +48,9 @@ QMessageBox* MakeErrorBox(const ErrorReport& report, QWidget* parent) {
   return box;
 }
 
-void ShowMessageBox(const std::string& code, const std::string& text, QWidget* parent) {
-  Run(MakeMessageBox(code, text, parent));
+void ShowMessageBox(const std::string& code, const std::string& text, QWidget* parent,
+                    MessageKind kind, const std::string& note) {
+  Run(MakeMessageBox(code, text, parent, kind, note));
 }
 
 void ShowErrorBox(const ErrorReport& report, QWidget* parent) {

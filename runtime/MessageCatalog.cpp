@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "host/Errors.h"
 
@@ -13,10 +14,34 @@ namespace {
 // The texts of one code, each with the number of arguments it has room for, in file order.
 using Patterns = std::vector<std::pair<std::size_t, std::string>>;
 
+// How the host shows the messages of a code.
+struct Showing {
+  MessageKind kind = MessageKind::kInformation;
+  std::string note;
+};
+
 struct Catalog {
   std::mutex mutex;
   std::map<std::string, Patterns> texts;
+  std::map<std::string, Showing> showing;
 };
+
+std::optional<MessageKind> KindNamed(const std::string& name) {
+  if (name == "information") return MessageKind::kInformation;
+  if (name == "warning") return MessageKind::kWarning;
+  if (name == "error") return MessageKind::kError;
+  return std::nullopt;
+}
+
+// The tab-separated fields of a line.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
 
 Catalog& Messages() {
   static Catalog catalog;
@@ -37,16 +62,28 @@ void LoadMessageCatalog(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw host::HostError("Cannot read the message catalogue " + path);
   std::map<std::string, Patterns> read;
+  std::map<std::string, Showing> showing;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    const std::size_t tab = line.find('\t');
-    if (tab == 0 || tab == std::string::npos)
-      throw host::HostError("Line " + std::to_string(number) + " of the message catalogue " + path +
-                            " is not a code, a tab and a text");
-    const std::string code = line.substr(0, tab);
-    std::string text = line.substr(tab + 1);
+    const std::string where =
+        "Line " + std::to_string(number) + " of the message catalogue " + path;
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() < 2 || fields.size() > 4 || fields[0].empty())
+      throw host::HostError(where + " is not a code, a tab and a text");
+    const std::string& code = fields[0];
+    std::string text = fields[1];
+    if (fields.size() > 2) {
+      const auto kind = KindNamed(fields[2]);
+      if (!kind)
+        throw host::HostError(where + " gives the kind '" + fields[2] +
+                              "'; a kind is information, warning or error");
+      const std::string note = fields.size() > 3 ? fields[3] : std::string();
+      if (!note.empty() && note != kOpenPeriodNote)
+        throw host::HostError(where + " asks for the note '" + note + "', which the host has not");
+      showing[code] = {*kind, note};
+    }
     const std::size_t slots = Slots(text);
     auto& patterns = read[code];
     for (const auto& known : patterns)
@@ -58,7 +95,24 @@ void LoadMessageCatalog(const std::string& path) {
   }
   Catalog& catalog = Messages();
   std::lock_guard lock(catalog.mutex);
-  for (auto& [code, patterns] : read) catalog.texts[code] = std::move(patterns);
+  for (auto& [code, patterns] : read) {
+    catalog.texts[code] = std::move(patterns);
+    catalog.showing[code] = showing[code];
+  }
+}
+
+MessageKind MessageKindOf(const std::string& code) {
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
+  auto it = catalog.showing.find(code);
+  return it == catalog.showing.end() ? MessageKind::kInformation : it->second.kind;
+}
+
+std::string MessageNoteOf(const std::string& code) {
+  Catalog& catalog = Messages();
+  std::lock_guard lock(catalog.mutex);
+  auto it = catalog.showing.find(code);
+  return it == catalog.showing.end() ? std::string() : it->second.note;
 }
 
 std::string MessagePattern(const std::string& code) {

@@ -13,6 +13,7 @@
 #include "ledger/VoucherList.h"
 #include "runtime/Confirmation.h"
 #include "runtime/FieldLayoutDialog.h"
+#include "runtime/HostNotes.h"
 #include "runtime/MessageCatalog.h"
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Validations.h"
@@ -104,6 +105,17 @@ std::string Session::OpenValidate(const std::string& table, const std::string& i
       values, fields);
 }
 
+std::string Session::ExplainValidation(const std::string& table, const std::string& id) {
+  if (id != data::kValidateUnposted || table != data::kVoucherHeaders) return {};
+  try {
+    return UnpostedVouchersNote(
+        *gateway_, [this](int node, const std::string& key) { return GetInfo(node, key); },
+        ledgerOption_);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 std::string Session::OpenPartner(const std::string& module, const host::TextList& args) {
   partnerCalls_.push_back({module, args});
   // After the confirmation, the after-step ends with VOLDA09's printout.
@@ -120,14 +132,18 @@ std::string Session::OpenPartnerModule(const std::string& module, const host::Te
   }
   if (module == data::kShowVoucherModule) {
     RequireArgs(module, args, 2);
-    if (args.size() == 2) {
-      ShowVoucher(args[0], args[1]);
-    } else {
-      ShowVoucherList(args[0], host::TextList(args.begin() + 1, args.end()));
-    }
+    ShowVouchers(args[0], host::TextList(args.begin() + 1, args.end()));
     return {};
   }
   throw host::HostError("Unknown partner module " + module);
+}
+
+void Session::ShowVouchers(const std::string& type, const host::TextList& numbers) {
+  if (numbers.size() == 1) {
+    ShowVoucher(type, numbers.front());
+  } else {
+    ShowVoucherList(type, numbers);
+  }
 }
 
 void Session::ShowVoucher(const std::string& type, const std::string& number) {
@@ -171,9 +187,17 @@ void Session::SetGrid(host::TurDBGrid* grid) {
 
 int Session::QORMsgDlg(const std::string& code, const host::TextList& args, int buttons,
                        const std::string&) {
-  ShownMessage message{code, args, FormatMessage(code, args)};
+  ShownMessage message{code, args, FormatMessage(code, args), {}};
+  // What the host knows that the message's reader needs; a note it cannot make is left out.
+  if (MessageNoteOf(code) == kOpenPeriodNote) {
+    try {
+      message.note = OpenPeriodNote(
+          *gateway_, [this](int node, const std::string& key) { return GetInfo(node, key); });
+    } catch (const std::exception&) {
+    }
+  }
   messages_.push_back(message);
-  return sink_->ShowMessage(message.code, message.text, buttons);
+  return sink_->ShowMessage(message.code, message.text, buttons, MessageKindOf(code), message.note);
 }
 
 void Session::EditFixField(QWidget* parent, host::TurDBGrid* grid) {

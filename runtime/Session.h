@@ -25,6 +25,7 @@ struct ShownMessage {
   std::string code;
   host::TextList args;
   std::string text;
+  std::string note;  // what the host added under the text
 };
 
 // A partner module the plug-in opened.
@@ -62,6 +63,12 @@ class VOLHOST_API Session : public host::HostSession {
   // The calendar of UWCALENDAR: given the current date text, returns the chosen one.
   using Calendar = std::function<std::string(const std::string& current)>;
   void SetCalendar(Calendar calendar) { calendar_ = std::move(calendar); }
+  // How a command line names the ledger ("--db demo.sqlite"), for the notes that say which
+  // command to run on it.
+  void SetLedgerOption(const std::string& option) { ledgerOption_ = option; }
+  // VOLDA09 on vouchers of one type: the voucher window for one, the list for several; headless,
+  // their printout.
+  void ShowVouchers(const std::string& type, const host::TextList& numbers);
   // Where a headless VOLDA09 prints the voucher (standard output unless set).
   void SetVoucherOutput(std::ostream* out) { voucherOut_ = out; }
 
@@ -91,6 +98,8 @@ class VOLHOST_API Session : public host::HostSession {
   std::string OpenValidate(const std::string& table, const std::string& id,
                            const host::TextList& values, const host::TextList& fields,
                            const std::string& text, bool flag) override;
+  // "002" on KJSNDA: the unposted vouchers of the open period and how to post them.
+  std::string ExplainValidation(const std::string& table, const std::string& id) override;
   std::string OpenPartner(const std::string& module, const host::TextList& args) override;
   void PutDatas(const std::string& text, QWidget* first, QWidget* second, QWidget* third) override;
   void SetGrid(host::TurDBGrid* grid) override;
@@ -121,6 +130,7 @@ class VOLHOST_API Session : public host::HostSession {
   std::map<std::string, std::string> received_;
   Calendar calendar_;
   std::ostream* voucherOut_ = nullptr;
+  std::string ledgerOption_;
   std::vector<std::unique_ptr<host::TurADOQueryView>> queryViews_;
   // The values of the statement being run, in placeholder order; its room serves every row.
   std::vector<host::ParamRef> boundValues_;

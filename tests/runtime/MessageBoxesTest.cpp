@@ -80,6 +80,25 @@ TEST_F(MessageBoxes, CodedMessageTitledWithTheProgramAndItsCodeInTheText) {
   EXPECT_EQ(box->informativeText().toStdString(), "消息代码：320101002");
 }
 
+// The icon says what kind of message it is; the host's note stands between the text and the
+// code.
+TEST_F(MessageBoxes, CodedMessagesHaveTheIconOfTheirKindAndTheHostsNote) {
+  const struct {
+    runtime::MessageKind kind;
+    QMessageBox::Icon icon;
+  } kinds[] = {{runtime::MessageKind::kInformation, QMessageBox::Information},
+               {runtime::MessageKind::kWarning, QMessageBox::Warning},
+               {runtime::MessageKind::kError, QMessageBox::Critical}};
+  for (const auto& kind : kinds) {
+    const std::unique_ptr<QMessageBox> box(runtime::MakeMessageBox(
+        "100001000", "凭证日期不可小于结账年月!", nullptr, kind.kind, "当前会计期间：2004年12月"));
+    EXPECT_EQ(box->icon(), kind.icon);
+    EXPECT_EQ(box->text().toStdString(), "凭证日期不可小于结账年月!");
+    EXPECT_EQ(box->informativeText().toStdString(),
+              "当前会计期间：2004年12月\n\n消息代码：100001000");
+  }
+}
+
 TEST_F(MessageBoxes, ErrorShowsTheHeadlineWithTheEngineTextAsDetails) {
   const runtime::ErrorReport report =
       runtime::DescribeError(host::DbError("no such column: A.NBA031 in statement: select 1"));
@@ -97,7 +116,7 @@ TEST_F(MessageBoxes, EveryErrorTheWindowsShowGoesToStandardErrorToo) {
   AnswerNextBox();
   sink->ShowError(runtime::DescribeError(host::BusyError("kept the write lock")));
   AnswerNextBox();
-  sink->ShowMessage("203031003", "结转凭证日期不能为空。", 0);
+  sink->ShowMessage("203031003", "结转凭证日期不能为空。", 0, runtime::MessageKind::kWarning, "");
   std::cerr.rdbuf(saved);
   EXPECT_EQ(captured.str(), "volhost: error: The database is busy: kept the write lock\n");
   EXPECT_EQ(title, "volhost");

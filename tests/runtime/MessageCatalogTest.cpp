@@ -88,4 +88,47 @@ TEST(MessageCatalogFile, ACodeHasOneTextPerNumberOfArguments) {
   EXPECT_TRUE(runtime::MessagePattern("900000002").empty()) << "nothing of that file is taken";
 }
 
+// A line may say, after its text, the kind of the code's messages and the note the host adds.
+TEST(MessageCatalogFile, KindsAndNotesOfTheCodes) {
+  {
+    CatalogFile file(
+        "900000011\t已生成。\n900000012\t%s不能为空。\twarning\n"
+        "900000013\t%s\twarning\topen-period\n900000014\t失败\terror\n");
+    runtime::LoadMessageCatalog(file.path());
+  }
+  const struct {
+    const char* code;
+    runtime::MessageKind kind;
+    const char* note;
+  } cases[] = {
+      {"900000011", runtime::MessageKind::kInformation, ""},
+      {"900000012", runtime::MessageKind::kWarning, ""},
+      {"900000013", runtime::MessageKind::kWarning, "open-period"},
+      {"900000014", runtime::MessageKind::kError, ""},
+      {"999999998", runtime::MessageKind::kInformation, ""},  // no catalogue knows it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runtime::MessageKindOf(c.code), c.kind) << c.code;
+    EXPECT_EQ(runtime::MessageNoteOf(c.code), c.note) << c.code;
+  }
+  EXPECT_EQ(runtime::FormatMessage("900000012", {"日期"}), "日期不能为空。");
+
+  for (const char* bad : {"900000015\t文\tloud\n", "900000015\t文\twarning\tweather\n",
+                          "900000015\t文\twarning\topen-period\tmore\n"}) {
+    CatalogFile file(bad);
+    EXPECT_THROW(runtime::LoadMessageCatalog(file.path()), host::HostError) << bad;
+  }
+  EXPECT_TRUE(runtime::MessagePattern("900000015").empty());
+}
+
+// The form's refusals of what the user entered are warnings; its results are information.
+TEST_F(MessageCatalog, TheFormsRefusalsAreWarnings) {
+  for (const char* code : {data::kMsgRequired, data::kMsgDateInvalid, data::kMsgDateBeforeClosed,
+                           data::kMsgNoAccounts, data::kMsgNotSet})
+    EXPECT_EQ(runtime::MessageKindOf(code), runtime::MessageKind::kWarning) << code;
+  for (const char* code : {data::kMsgVoucherMade, data::kMsgNothingToTransfer})
+    EXPECT_EQ(runtime::MessageKindOf(code), runtime::MessageKind::kInformation) << code;
+  EXPECT_EQ(runtime::MessageNoteOf(data::kMsgDateBeforeClosed), runtime::kOpenPeriodNote);
+}
+
 }  // namespace

@@ -208,9 +208,14 @@ TEST_F(SessionTest, CodedMessagesAreFormattedShownAndRecorded) {
 TEST_F(SessionTest, StreamSinkWritesCodedLines) {
   std::ostringstream out;
   runtime::StreamMessageSink stream(out);
-  stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0);
+  stream.ShowMessage("320101001", "没有需要结转的损益科目余额。", 0,
+                     runtime::MessageKind::kInformation, "");
+  stream.ShowMessage("100001000", "凭证日期不可小于结账年月!", 0, runtime::MessageKind::kWarning,
+                     "当前会计期间：2004年12月\n此前已结账");
   stream.ShowError({"账套数据库操作失败。", "boom"});
-  EXPECT_EQ(out.str(), "[320101001] 没有需要结转的损益科目余额。\nvolhost: error: boom\n");
+  EXPECT_EQ(out.str(),
+            "[320101001] 没有需要结转的损益科目余额。\n[100001000] 凭证日期不可小于结账年月!\n"
+            "  当前会计期间：2004年12月\n  此前已结账\nvolhost: error: boom\n");
 }
 
 TEST_F(SessionTest, HandledErrorsAreShownAndRemembered) {

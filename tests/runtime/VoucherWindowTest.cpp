@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -28,6 +28,7 @@
 #include "runtime/VoucherPage.h"
 #include "runtime/VoucherWindow.h"
 #include "support/CupsPrintService.h"
+#include "support/ModalDialogs.h"
 
 namespace runtimetest {
 namespace {
@@ -35,18 +36,7 @@ namespace {
 constexpr const char* kType = "01";
 constexpr const char* kNumber = "20041200000003";
 
-// Runs `act` on the modal dialog of class Dialog once it shows. After ten seconds without one,
-// the test fails and whatever is modal is closed, so that the test ends.
-template <class Dialog>
-void OnModal(std::function<void(Dialog*)> act, int triesLeft = 200) {
-  QTimer::singleShot(50, [act = std::move(act), triesLeft]() mutable {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* dialog = qobject_cast<Dialog*>(modal)) return act(dialog);
-    if (triesLeft > 0) return OnModal<Dialog>(std::move(act), triesLeft - 1);
-    ADD_FAILURE() << "the dialog did not show";
-    if (modal != nullptr) modal->close();
-  });
-}
+using testsupport::OnModal;
 
 class VoucherWindowTest : public SessionTest {
  protected:
