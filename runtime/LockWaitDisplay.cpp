@@ -53,7 +53,11 @@ class WaitShown : public QObject {
     if (auto* shown =
             bar.findChild<QObject*>(QString::fromLatin1(kShownName), Qt::FindDirectChildrenOnly))
       return *static_cast<WaitShown*>(shown);
-    return *new WaitShown(bar);
+    auto* made = new WaitShown(bar);
+    // The status bar settles its new widget first: done later, that would show its stage again
+    // over the message.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return *made;
   }
 
   void Report(int waitedMs) {

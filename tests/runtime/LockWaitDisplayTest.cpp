@@ -1,6 +1,7 @@
 // While another workstation holds the ledger's write lock, the form in front says how long it
 // has waited and keeps painting; the wait ends in the busy error.
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -40,6 +41,7 @@ struct Seen {
   std::string message;
   bool indicatorMoving = false;  // shown, and busy without a measure
   bool progressShown = false;    // the window's own progress bar, pgbMain
+  bool stageShown = false;       // the step's stage, which the message stands over
 };
 
 TEST_F(LockWaitDisplayTest, TheFormInFrontShowsTheWaitWhileItLasts) {
@@ -60,6 +62,7 @@ TEST_F(LockWaitDisplayTest, TheFormInFrontShowsTheWaitWhileItLasts) {
     const QProgressBar* indicator = runtime::LockWaitIndicator(*form.StatusBar);
     seen.indicatorMoving = indicator && indicator->isVisible() && indicator->maximum() == 0;
     seen.progressShown = form.pgbMain->isVisible();
+    seen.stageShown = form.findChild<QLabel*>(QStringLiteral("BusyStage"))->isVisible();
     return seen;
   };
   session->gateway().begin();  // another workstation holds the write lock
@@ -77,6 +80,8 @@ TEST_F(LockWaitDisplayTest, TheFormInFrontShowsTheWaitWhileItLasts) {
   EXPECT_EQ(atOnce.message, "等待账套… 0 秒");
   EXPECT_TRUE(atOnce.indicatorMoving);
   EXPECT_FALSE(atOnce.progressShown) << "the indicator stands in for the progress bar";
+  EXPECT_FALSE(atOnce.stageShown) << "the message stands alone";
+  EXPECT_FALSE(afterASecond.stageShown);
   EXPECT_EQ(afterASecond.message, "等待账套… 1 秒");
   EXPECT_TRUE(afterASecond.indicatorMoving);
   // Once the wait is over, the step's own stage and progress come back.
@@ -85,6 +90,7 @@ TEST_F(LockWaitDisplayTest, TheFormInFrontShowsTheWaitWhileItLasts) {
   EXPECT_EQ(after.message, "");
   EXPECT_FALSE(after.indicatorMoving);
   EXPECT_TRUE(after.progressShown);
+  EXPECT_TRUE(after.stageShown);
   EXPECT_EQ(form.BusyStage(), "正在写入分录…");
   form.EndBusy();
 

@@ -1,14 +1,19 @@
 // Pictures of the windows for the documentation: the real wizard on a ledger given by
-// VOLDA_SCREENSHOT_DB, attended, then the voucher window of the voucher it generates, a
-// message box, an error box and the calendar, saved as PNG files into VOLDA_SCREENSHOT_DIR.
+// VOLDA_SCREENSHOT_DB, attended, blocked and waiting for the ledger, then the voucher window of
+// the voucher it generates with its export dialog, the offer to show it, a message box, a
+// warning with the host's note, an error box and the calendar, saved as PNG files into
+// VOLDA_SCREENSHOT_DIR.
 // Without both variables there is nothing to do (scripts/screenshots.sh sets them).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -16,16 +21,21 @@
 
 #include "data/Names.h"
 #include "host/Errors.h"
+#include "host/LockWait.h"
 #include "ledger/VoucherList.h"
 #include "plugin/FrmVOLda28.h"
+#include "runtime/HostNotes.h"
 #include "runtime/Localization.h"
+#include "runtime/LockWaitDisplay.h"
 #include "runtime/MessageBoxes.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PartnerDialogs.h"
 #include "runtime/Session.h"
 #include "runtime/VoucherListWindow.h"
 #include "runtime/VoucherWindow.h"
+#include "runtime/WindowRun.h"
 #include "sql/SqliteGateway.h"
+#include "support/ModalDialogs.h"
 #include "support/QtApp.h"
 
 namespace volda28 {
@@ -58,9 +68,11 @@ class WizardScreenshots : public testing::Test {
     UseCjkFont();
     runtime::SetUpLocale(*qApp);
     QApplication::setApplicationDisplayName(QStringLiteral("volhost"));
+    db_ = db;
     session_ = std::make_unique<runtime::Session>(sqldb::OpenSqliteGateway(db),
                                                   std::make_unique<runtime::RecordingMessageSink>(),
                                                   /*headless=*/true);
+    session_->SetLedgerOption("--db demo.sqlite");
   }
 
   // A form started attended and shown, on page one.
@@ -83,6 +95,7 @@ class WizardScreenshots : public testing::Test {
   }
 
   std::unique_ptr<runtime::Session> session_;
+  std::string db_;
   QString outDir_;
 };
 
@@ -96,6 +109,18 @@ TEST_F(WizardScreenshots, PageOneAndPageTwoReadyAndBlocked) {
     ASSERT_EQ(form->pgBatch->ActivePageIndex(), 1);
     EXPECT_TRUE(form->btnGenData->isEnabled()) << "page two is blocked on this ledger";
     Save(*form, "wizard-page2-ready.png");
+  }
+  {
+    // While another workstation holds the ledger, the status bar says how long the wait is.
+    auto form = OpenForm();
+    runtime::ShowLockWaitsInForms();
+    QTest::mouseClick(form->btnNext, Qt::LeftButton);
+    form->ShowBusy("正在写入分录…");
+    form->ShowBusyProgress(0, 1);
+    host::ReportLockWait(3400);
+    Save(*form, "wizard-lock-wait.png");
+    form->EndBusy();
+    host::SetLockWaitObserver({});
   }
   {
     // A voucher type with manual numbering chosen before page two is entered.
@@ -135,6 +160,9 @@ TEST_F(WizardScreenshots, PageOneAndPageTwoReadyAndBlocked) {
     auto form = OpenForm();
     QTest::mouseClick(form->btnNext, Qt::LeftButton);
     EXPECT_FALSE(form->lbl02->isHidden());
+    // The host's note under the warning names the voucher.
+    auto* note = form->findChild<QLabel*>(QStringLiteral("lbl02Note"));
+    EXPECT_TRUE(note && note->isVisible() && note->text().contains(QStringLiteral("UNPOSTED01")));
     Save(*form, "wizard-page2-blocked-unposted.png");
     form.reset();
     gateway.rollback();
@@ -153,12 +181,46 @@ TEST_F(WizardScreenshots, VoucherWindowMessagesAndCalendar) {
   ASSERT_EQ(voucher.args.size(), 2u);
   const std::string name = voucher.args[0] + "-" + voucher.args[1];
   {
+    // The totals are in view from the start, however many lines.
     runtime::VoucherWindow window(
         runtime::ReadVoucher(session_->gateway(), voucher.args[0], voucher.args[1]));
     window.show();
     window.resize(kWorkstationScreen);
-    window.Lines()->scrollToBottom();  // the totals row
     Save(window, "voucher-window.png");
+    // 导出 PDF asks in Chinese, the paper being the file's type; the status bar says where the
+    // file went.
+    QTemporaryDir exports;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(exports.path());
+    testsupport::OnModal<QFileDialog>([this](QFileDialog* dialog) {
+      dialog->resize(760, 420);
+      Save(*dialog, "export-dialog.png");
+      dialog->reject();
+    });
+    window.PdfButton()->click();
+    window.ExportPdfTo("凭证-" + name + ".pdf");
+    Save(window, "voucher-window-exported.png");
+    QDir::setCurrent(cwd);
+  }
+  {
+    // Once the wizard has closed on the voucher it made, volhost offers to show it.
+    runtime::Session windows(sqldb::OpenSqliteGateway(db_),
+                             std::make_unique<runtime::RecordingMessageSink>(), false);
+    windows.ReportRun(session_->reports().back());
+    std::unique_ptr<QMessageBox> box(runtime::MakeVouchersMadeBox(windows));
+    ASSERT_NE(box, nullptr);
+    box->show();
+    Save(*box, "vouchers-made-box.png");
+  }
+  {
+    // A date before the open period: the plug-in's text, the host's note and a warning's icon.
+    const std::string open = runtime::OpenPeriodNote(
+        session_->gateway(),
+        [this](int node, const std::string& key) { return session_->GetInfo(node, key); });
+    std::unique_ptr<QMessageBox> box(runtime::MakeMessageBox(
+        "100001000", "凭证日期不可小于结账年月!", nullptr, runtime::MessageKind::kWarning, open));
+    box->show();
+    Save(*box, "warning-box.png");
   }
   {
     // VOLDA09 on several vouchers, here those of the demo company.
