@@ -63,7 +63,7 @@ TEST_P(FailurePartWay, LeavesTheLedgerAsItWas) {
   EXPECT_EQ(ledger.Dump(), before);
   EXPECT_TRUE(run.session().messages().empty()) << "no voucher-made message";
   EXPECT_TRUE(form->LastOutcome().vouchers.empty());
-  auto lines = run.gateway().query("select count(*) from #TMPNDB");
+  auto lines = run.gateway().query("select count(*) from \"#TMPNDB\"");
   ASSERT_TRUE(lines->next());
   EXPECT_EQ(std::get<std::int64_t>(lines->value(0)), 0) << "working lines rolled back too";
 

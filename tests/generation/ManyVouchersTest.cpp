@@ -189,7 +189,7 @@ TEST_P(ManyVouchers, AFaultInTheThirdVoucherLeavesTheLedgerAsItWas) {
     EXPECT_TRUE(ledger.Dump() == before) << "the ledger changed";
     EXPECT_TRUE(run.session().messages().empty());
     EXPECT_TRUE(form->LastOutcome().vouchers.empty());
-    auto left = run.gateway().query("select count(*) from #TMPNDB");
+    auto left = run.gateway().query("select count(*) from \"#TMPNDB\"");
     ASSERT_TRUE(left->next());
     EXPECT_EQ(std::get<std::int64_t>(left->value(0)), 0) << "working lines rolled back too";
     left.reset();

@@ -64,7 +64,7 @@ class Once : public ::testing::Test {
   // tool or an earlier run left it.
   void PostedVoucher(const std::string& type, const std::string& number, const std::string& date,
                      const std::string& summary) {
-    auto db = sqldb::OpenSqliteGateway(path);
+    auto db = testsupport::OpenLedgerGateway(path);
     db->execute("insert into KJSNDA (NDA001, NDA002, NDA003, NDA011) values (:T, :N, :D, 'T')",
                 {type, number, date});
     db->execute(
@@ -212,7 +212,7 @@ TEST_F(Once, ACarryForwardTakenBackByAPostedReversalIsNotDone) {
     SCOPED_TRACE(reversalColumns ? "NDA903 and NDA904" : "summaries only");
     NewLedger();
     if (!reversalColumns) {
-      auto db = sqldb::OpenSqliteGateway(path);
+      auto db = testsupport::OpenLedgerGateway(path);
       db->execute("alter table KJSNDA drop column NDA903");
       db->execute("alter table KJSNDA drop column NDA904");
     }

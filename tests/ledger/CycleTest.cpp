@@ -144,7 +144,8 @@ class GeneratedLedger {
 };
 
 // The net of every balance group in the range (account, currency and codes): local, foreign
-// and quantity, summed exactly by the database.
+// and quantity, summed exactly by the database. The range is of years and periods, as every
+// backend reads it.
 struct Net {
   host::Decimal local, foreign;
   double quantity = 0;
@@ -152,10 +153,11 @@ struct Net {
 std::map<std::string, Net> NetsByGroup(host::Gateway& gateway, const volda28::PeriodRange& range) {
   ledger::Rows rows(gateway.query(
       "select NFA001, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, sum(NFA011-NFA012) AS L, "
-      "sum(NFA015-NFA016) AS F, sum(NFA017-NFA018) AS Q from KJSNFA where NFA002+NFA003 >= "
-      ":FIRST and NFA002+NFA003 <= :LAST group by NFA001, NFA004, NFA005, NFA006, NFA007, "
-      "NFA008, NFA009",
-      {range.first, range.last}));
+      "sum(NFA015-NFA016) AS F, sum(NFA017-NFA018) AS Q from KJSNFA where (NFA002 > :Y1 or "
+      "(NFA002 = :Y2 and NFA003 >= :P1)) and (NFA002 < :Y3 or (NFA002 = :Y4 and NFA003 <= :P2)) "
+      "group by NFA001, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009",
+      {range.first.substr(0, 4), range.first.substr(0, 4), range.first.substr(4),
+       range.last.substr(0, 4), range.last.substr(0, 4), range.last.substr(4)}));
   std::map<std::string, Net> nets;
   while (rows.Next()) {
     std::string key;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/SchemaSqlServer.h"
 #include "host/Errors.h"
 #include "runtime/VoucherPrinter.h"
 #include "sql/SqliteGateway.h"
@@ -55,7 +57,8 @@ std::string MakeTempDir() {
 
 LedgerFixture::LedgerFixture(Contents contents) : dir_(MakeTempDir()), path_(dir_ + "/ledger.db") {
   sqldb::CreateSqliteLedger(path_, false);
-  db_ = sqldb::OpenSqliteGateway(path_);
+  // On the server, the test's own connection is one to its copy of the ledger.
+  db_ = UsePostgresBackend() ? OpenLedgerGateway(path_) : sqldb::OpenSqliteGateway(path_);
   if (contents == Contents::kTablesOnly) return;
   const std::vector<std::pair<std::string, std::string>> ledger = {
       {"CFA002", "2004"}, {"CFA003", "01"},  {"CFA005", "T"}, {"CFA008", "F"}, {"CFA020", "F"},
@@ -67,6 +70,7 @@ LedgerFixture::LedgerFixture(Contents contents) : dir_(MakeTempDir()), path_(dir
 
 LedgerFixture::~LedgerFixture() {
   db_.reset();
+  ForgetServerLedger(path_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
@@ -146,7 +150,10 @@ void LedgerFixture::AddVoucherHeader(const std::string& type, const std::string&
 
 std::string LedgerFixture::Dump() {
   std::vector<std::string> tables;
-  {
+  if (UsePostgresBackend()) {
+    tables = data::LedgerTableNames();
+    std::sort(tables.begin(), tables.end());
+  } else {
     auto cursor = db_->query(
         "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order "
         "by name");

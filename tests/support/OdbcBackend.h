@@ -1,7 +1,9 @@
 #pragma once
-// The ledger tests' way to the database: the embedded SQLite backend, or the same SQLite file
-// reached through unixODBC and the SQLite ODBC driver when VOLDA_TEST_BACKEND=odbc. The
-// end-to-end programs run once each way.
+// The ledger tests' way to the database: the embedded SQLite backend; the same SQLite file
+// reached through unixODBC and the SQLite ODBC driver when VOLDA_TEST_BACKEND=odbc; or, when
+// VOLDA_TEST_BACKEND=postgres, a copy of the ledger file on the tests' PostgreSQL server
+// (support/PostgresServer.h), made when the ledger is first opened, which takes the file's
+// place for the rest of the test. The end-to-end programs run once each way.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +12,13 @@
 
 namespace testsupport {
 
-// Whether this run goes through ODBC.
+// Whether this run goes through ODBC (to SQLite or to PostgreSQL).
 bool UseOdbcBackend();
+// Whether this run's ledgers are on the PostgreSQL server.
+bool UsePostgresBackend();
+
+// Drops the server's copy of the ledger at `path`, when it has one.
+void ForgetServerLedger(const std::string& path);
 
 // Debian's SQLite ODBC driver; VOLDA_ODBC_DRIVER names another.
 std::string SqliteOdbcDriver();

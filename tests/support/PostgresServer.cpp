@@ -16,6 +16,12 @@ std::string Variable(const char* name) {
 
 std::string Password() { return Variable("VOLDA_TEST_PG_PASSWORD"); }
 
+// A name of this process's own for a database or a schema.
+std::string NewName() {
+  static std::atomic<int> made{0};
+  return "volda_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
+}
+
 std::unique_ptr<sqldb::OdbcGateway> Connect(const std::string& text,
                                             sqldb::OdbcOptions options = {}) {
   if (options.password.empty()) options.password = Password();
@@ -36,8 +42,7 @@ std::unique_ptr<sqldb::OdbcGateway> OpenPostgresAdmin() {
 }
 
 PostgresDatabase::PostgresDatabase() {
-  static std::atomic<int> made{0};
-  name_ = "volda_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
+  name_ = NewName();
   connection_ = Variable("VOLDA_TEST_PG") + ";Database=" + name_;
   auto admin = OpenPostgresAdmin();
   admin->executeNative("DROP DATABASE IF EXISTS " + name_);
@@ -53,6 +58,27 @@ PostgresDatabase::~PostgresDatabase() {
   } catch (...) {
     // A server that a fault test stopped: the cluster goes with its folder.
   }
+}
+
+PostgresSchema::PostgresSchema() : name_(NewName()) {
+  connection_ = Variable("VOLDA_TEST_PG") + ";Database=postgres;ConnSettings={SET search_path TO " +
+                name_ + "}";
+  auto admin = OpenPostgresAdmin();
+  admin->executeNative("DROP SCHEMA IF EXISTS " + name_ + " CASCADE");
+  admin->executeNative("CREATE SCHEMA " + name_);
+  ::setenv("VOLHOST_ODBC_PASSWORD", Password().c_str(), 1);
+}
+
+PostgresSchema::~PostgresSchema() {
+  try {
+    OpenPostgresAdmin()->executeNative("DROP SCHEMA IF EXISTS " + name_ + " CASCADE");
+  } catch (...) {
+    // A server that a fault test stopped: the cluster goes with its folder.
+  }
+}
+
+std::unique_ptr<sqldb::OdbcGateway> PostgresSchema::Open(sqldb::OdbcOptions options) const {
+  return Connect(connection_, std::move(options));
 }
 
 std::unique_ptr<sqldb::OdbcGateway> PostgresDatabase::Open(sqldb::OdbcOptions options) const {

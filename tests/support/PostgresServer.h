@@ -36,6 +36,24 @@ class PostgresDatabase {
   std::string connection_;
 };
 
+// A ledger of the tests on the server, in a schema of its own of the database "postgres" (much
+// quicker to make than a database), dropped again at the end. Its connection string finds the
+// ledger's tables there by the search path.
+class PostgresSchema {
+ public:
+  PostgresSchema();
+  ~PostgresSchema();
+  PostgresSchema(const PostgresSchema&) = delete;
+  PostgresSchema& operator=(const PostgresSchema&) = delete;
+
+  const std::string& connectionString() const { return connection_; }
+  std::unique_ptr<sqldb::OdbcGateway> Open(sqldb::OdbcOptions options = {}) const;
+
+ private:
+  std::string name_;
+  std::string connection_;
+};
+
 // A connection to the server's database "postgres", for what a test does to the server itself.
 std::unique_ptr<sqldb::OdbcGateway> OpenPostgresAdmin();
 
