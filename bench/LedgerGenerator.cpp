@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SqliteHandle.h"
+#include "data/Names.h"
 #include "sql/SqliteLedger.h"
 
 namespace bench {
@@ -307,9 +308,10 @@ class Generator {
     double quantityDebit = 0, quantityCredit = 0;
   };
 
-  Entry Movement(const Group& g) {
+  // `most` cents at most in the row's currency.
+  Entry Movement(const Group& g, std::uint64_t most = 5000000) {
     Entry e;
-    const std::int64_t foreign = 100 + static_cast<std::int64_t>(Next() % 5000000);
+    const std::int64_t foreign = 100 + static_cast<std::int64_t>(Next() % most);
     // Local amount of a foreign-currency row at a rate near 6.8.
     const std::int64_t local =
         g.foreign ? (foreign * (68000 + Below(400)) + 5000) / 10000 : foreign;
@@ -388,11 +390,14 @@ class Generator {
   }
 
   // A group of `rows` rows spread over the periods of the year, several in each, whose local
-  // balance over the year is not zero.
+  // balance over the year is not zero. The rows are small, so that the balances of a voucher's
+  // groups add up to a total that NUMERIC(14,4) holds.
   void ManyRowsGroup(const Group& g, const std::string& year, std::int64_t rows) {
     std::int64_t net = 0;
+    const std::uint64_t most = std::max<std::uint64_t>(
+        100, 1000000000 / static_cast<std::uint64_t>(rows * data::kMaxBalanceRows));
     for (std::int64_t r = 0; r < rows; ++r) {
-      Entry e = Movement(g);
+      Entry e = Movement(g, most);
       net += e.debit - e.credit;
       if (r + 1 == rows && net == 0) (g.account->direction == 1 ? e.debit : e.credit) += 1;
       Write(g, year, static_cast<int>(1 + r * 12 / rows), e);
