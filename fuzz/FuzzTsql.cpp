@@ -1,6 +1,7 @@
 // The T-SQL compatibility layer on any text: it translates or refuses with a database error,
 // every placeholder has its entry, and what it gives SQLite is well-formed text again; the same
-// for the text narrowed to a period range.
+// for the text narrowed to a period range. What the ODBC backend sends SQL Server for a
+// drop-if-exists batch drops the one local temporary table the batch names.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "host/Errors.h"
 #include "host/Helpers.h"
+#include "sql/OdbcDialect.h"
 #include "sql/TsqlCompat.h"
 #include "sql/TsqlTokenizer.h"
 
@@ -51,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   try {
     sqldb::TranslateTsql(narrowed.text + " group by NFA001", schema, target);
+  } catch (const host::HostError&) {
+  }
+  try {
+    if (const auto sound = sqldb::SqlServerDropIfExists(sql)) {
+      const auto table = sqldb::DropIfExistsTable(sql);
+      if (!table || sound->rfind("drop table " + *table) + table->size() + 11 != sound->size())
+        __builtin_trap();
+      sqldb::TokenizeTsql(*sound);
+    }
   } catch (const host::HostError&) {
   }
   return 0;

@@ -7,7 +7,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets="fuzz_tsql fuzz_result_packet fuzz_plugin_text fuzz_dates"
+targets="fuzz_tsql fuzz_forms fuzz_result_packet fuzz_plugin_text fuzz_dates"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOLDA_FUZZ=ON >/dev/null

@@ -64,6 +64,10 @@ std::vector<FormPlaceholder> FormPlaceholders(const data::StatementForm& form) {
   std::vector<bool> used(names.size(), false);
   std::vector<FormPlaceholder> out;
   for (const Token& token : TokenizeTsql(form.text)) {
+    // A backend may take '?', '@name' or '$name' for values too, which the statement would not
+    // bind.
+    if (token.isOp("?") || token.isOp("$") || token.kind == TokenKind::Variable)
+      fail("binds a value as " + token.text + ", not by one of its statement's names");
     if (token.kind != TokenKind::Param) continue;
     std::size_t place = 0;
     while (place < names.size() && names[place] != Upper(token.value)) ++place;

@@ -28,8 +28,8 @@ VOLHOST_API bool MeetsNeeds(const data::StatementForm& form, LedgerFacts& facts)
 
 // The text of `form` with each ":NAME" as "?K", K the place of NAME among the placeholders of
 // the statement, so that it binds the statement's values. Raises host::DbError when the form
-// names a placeholder that the statement lacks or leaves one out, or the statement names one
-// twice.
+// names a placeholder that the statement lacks or leaves one out, binds a value otherwise than
+// by a name (SQLite's "?", "@name", "$name"), or the statement names one twice.
 VOLHOST_API std::string NumberedFormText(const data::StatementForm& form);
 
 // For each placeholder of the text of `form`, in order, the place (from 0) among the

@@ -104,6 +104,9 @@ TEST(DeclaredForms, BindTheValuesOfTheirStatements) {
       {"leaves one out", "select 1 where 1 = :A and 2 = :B", "select 1 where 2 = :B"},
       {"is of a statement that names one twice", "select 1 where 1 = :A or 2 = :A",
        "select 1 where :A in (1, 2)"},
+      {"binds a value of its own", "select 1 where 1 = :A", "select 1 where 1 = :A and 2 = ?"},
+      {"binds one by a number", "select 1 where 1 = :A", "select 1 where 1 = :A or 2 = ?1"},
+      {"binds one by another name", "select 1 where 1 = :A", "select 1 where 1 = :A or 2 = @A"},
   };
   for (const Broken& b : broken) {
     SCOPED_TRACE(b.name);
