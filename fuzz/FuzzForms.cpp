@@ -1,6 +1,7 @@
 // The choice of a declared form on any texts: a statement, a form's text and an index's
 // definition as a ledger made by another tool may hold it, separated by zero bytes. A form's
-// placeholders are numbered as its statement's or the form is refused with a database error;
+// placeholders are numbered as its statement's, and bound by appearance to the same values, or
+// the form is refused with a database error;
 // two definitions compare alike either way round; only a form of the very statement is ever
 // chosen, whatever the ledger says of its needs.
 #include <cstddef>
@@ -47,9 +48,9 @@ std::size_t PlaceholdersOf(const std::string& sql) {
   return count;
 }
 
-// The numbers of the "?K" of a numbered text, which must name no other placeholder.
-std::set<std::size_t> Numbers(const std::string& text) {
-  std::set<std::size_t> numbers;
+// The numbers of the "?K" of a numbered text in order, which must name no other placeholder.
+std::vector<std::size_t> Numbers(const std::string& text) {
+  std::vector<std::size_t> numbers;
   const std::vector<sqldb::Token> tokens = sqldb::TokenizeTsql(text);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind == sqldb::TokenKind::Param) __builtin_trap();
@@ -57,7 +58,7 @@ std::set<std::size_t> Numbers(const std::string& text) {
       if (i + 1 == tokens.size() || tokens[i + 1].kind != sqldb::TokenKind::Number ||
           tokens[i + 1].spaceBefore)
         __builtin_trap();
-      numbers.insert(std::stoul(tokens[i + 1].value));
+      numbers.push_back(std::stoul(tokens[i + 1].value));
     }
   }
   return numbers;
@@ -75,11 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const data::StatementForm form{"fuzzed", data::Backend::Sqlite, statement.c_str(), text.c_str()};
   try {
     const std::string numbered = sqldb::NumberedFormText(form);
-    // Every value of the statement, and no other, has its number.
-    const std::set<std::size_t> numbers = Numbers(numbered);
+    // Every value of the statement, and no other, has its number; a backend that binds by
+    // appearance binds the same values in the same order.
+    const std::vector<std::size_t> numbers = Numbers(numbered);
+    const std::set<std::size_t> distinct(numbers.begin(), numbers.end());
     const std::size_t count = PlaceholdersOf(statement);
-    if (numbers.size() != count || (count && (*numbers.begin() != 1 || *numbers.rbegin() != count)))
+    if (distinct.size() != count ||
+        (count && (*distinct.begin() != 1 || *distinct.rbegin() != count)))
       __builtin_trap();
+    const std::vector<std::size_t> places = sqldb::FormPlaceholderPlaces(form);
+    if (places.size() != numbers.size()) __builtin_trap();
+    for (std::size_t i = 0; i < places.size(); ++i)
+      if (places[i] + 1 != numbers[i]) __builtin_trap();
   } catch (const host::DbError&) {
     // A form that does not bind its statement's values, or a text that does not tokenize.
   }
@@ -95,13 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Whatever the ledger says, only a form of this very statement is chosen, and it binds.
   Facts facts(data[0]);
+  const data::Backend backend = data[0] & 8 ? data::Backend::Postgres : data::Backend::Sqlite;
   try {
-    const auto chosen =
-        sqldb::ChooseForm(data::DeclaredForms(), data::Backend::Sqlite, statement, facts);
+    const auto chosen = sqldb::ChooseForm(data::DeclaredForms(), backend, statement, facts);
     if (chosen) {
       bool found = false;
       for (const data::StatementForm& declared : data::DeclaredForms())
-        found |= statement == declared.statement && *chosen == sqldb::NumberedFormText(declared);
+        found |= declared.backend == backend && statement == declared.statement &&
+                 *chosen == sqldb::NumberedFormText(declared);
       if (!found) __builtin_trap();
     }
   } catch (const host::DbError&) {
