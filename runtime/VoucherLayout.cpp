@@ -112,6 +112,7 @@ VoucherLayout LayOutVoucher(const VoucherDocument& voucher) {
       {"会计主管", ""}, {"记账", voucher.poster}, {"审核", ""},
       {"出纳", ""},     {"制单", voucher.maker},
   };
+  layout.state = voucher.posted ? "已记账" : "未记账";
   layout.confirmation =
       "确认：" + (voucher.confirmed ? voucher.confirmedBy + " " + ChineseDate(voucher.confirmedDate)
                                     : std::string("未确认"));

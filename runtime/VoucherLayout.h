@@ -55,6 +55,7 @@ struct VoucherLayout {
   std::string reference;    // "01-20041200000003", the voucher's key in the ledger
   std::string attachments;  // "附单据 2 张"; a space to fill in when the ledger has no count
   std::vector<VoucherSignature> signatures;  // 会计主管, 记账, 审核, 出纳, 制单
+  std::string state;  // "已记账", "未记账": the window says it, the paper has 记账 to sign
   std::string confirmation;  // "确认：admin 2004年12月31日", "确认：未确认"
   std::vector<VoucherColumn> columns;
   std::vector<std::vector<std::string>> rows;  // one per line, one text per column

@@ -147,7 +147,7 @@ VoucherWindow::VoucherWindow(VoucherDocument voucher, QWidget* parent)
     signatureRow->addWidget(signatures_.back(), 1);
   }
 
-  footer_ = HeaderLabel(layout_.confirmation, this);
+  footer_ = HeaderLabel(layout_.state + "　" + layout_.confirmation, this);
 
   print_ = new QPushButton(QStringLiteral("打印"), this);
   pdf_ = new QPushButton(QStringLiteral("导出 PDF"), this);

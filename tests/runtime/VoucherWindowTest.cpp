@@ -162,7 +162,7 @@ TEST_F(VoucherWindowTest, ShowsTheVoucherAsARecordOfDebitsAndCredits) {
   // The names the ledger knows: who made it, and who posted it; the others sign by hand.
   EXPECT_EQ(signatures, (std::vector<std::string>{"会计主管：", "记账：lee", "审核：", "出纳：",
                                                   "制单：admin"}));
-  EXPECT_EQ(window->Footer()->text().toStdString(), "确认：未确认");
+  EXPECT_EQ(window->Footer()->text().toStdString(), "已记账　确认：未确认");
 
   const QTableWidget& lines = *window->Lines();
   EXPECT_EQ(Titles(lines),
@@ -239,6 +239,7 @@ TEST_F(VoucherWindowTest, WhatTheLedgerDoesNotKnowIsLeftToFillIn) {
   EXPECT_EQ(window->TitleBlock()[4]->text().toStdString(), "附单据　　　张");
   EXPECT_EQ(window->Signatures()[1]->text().toStdString(), "记账：");
   EXPECT_EQ(window->Signatures()[4]->text().toStdString(), "制单：admin");
+  EXPECT_EQ(window->Footer()->text().toStdString(), "未记账　确认：未确认");
 }
 
 TEST_F(VoucherWindowTest, WithoutQuantitiesThereAreNoQuantityColumns) {

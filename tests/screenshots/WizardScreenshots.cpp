@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -189,9 +188,11 @@ TEST_F(WizardScreenshots, VoucherWindowMessagesAndCalendar) {
     Save(window, "voucher-window.png");
     // 导出 PDF asks in Chinese, the paper being the file's type; the status bar says where the
     // file went.
-    QTemporaryDir exports;
+    // A folder of a name that stays, so that the picture does too.
+    const QString exports = QDir::temp().filePath(QStringLiteral("凭证导出"));
+    QDir().mkpath(exports);
     const QString cwd = QDir::currentPath();
-    QDir::setCurrent(exports.path());
+    QDir::setCurrent(exports);
     testsupport::OnModal<QFileDialog>([this](QFileDialog* dialog) {
       dialog->resize(760, 420);
       Save(*dialog, "export-dialog.png");
@@ -201,6 +202,7 @@ TEST_F(WizardScreenshots, VoucherWindowMessagesAndCalendar) {
     window.ExportPdfTo("凭证-" + name + ".pdf");
     Save(window, "voucher-window-exported.png");
     QDir::setCurrent(cwd);
+    QDir(exports).removeRecursively();
   }
   {
     // Once the wizard has closed on the voucher it made, volhost offers to show it.
