@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "host/Errors.h"
-#include "host/PlugIn.h"
 #include "host/HostSession.h"
+#include "host/PlugIn.h"
 
 namespace host {
 

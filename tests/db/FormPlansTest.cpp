@@ -1,8 +1,8 @@
 // Statistics cannot change what SQLite does with a declared form: on a ledger of three years,
 // with no statistics, with those of ANALYZE (whole or sampled, and of the working table too) and
-// with statistics that say something else of every index the forms read, each statement with a form runs its first form
-// by the same plan. The statement as written is planned otherwise once the ledger is analyzed,
-// which is what the forms are pinned against.
+// with statistics that say something else of every index the forms read, each statement with a form
+// runs its first form by the same plan. The statement as written is planned otherwise once the
+// ledger is analyzed, which is what the forms are pinned against.
 #include <sqlite3.h>
 
 #include <string>

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "odbc/OdbcFixture.h"
 #include "app/DemoLedger.h"
+#include "odbc/OdbcFixture.h"
 #include "support/VolhostProcess.h"
 
 namespace odbctest {

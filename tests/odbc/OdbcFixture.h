@@ -39,9 +39,8 @@ class OdbcLedgerTest : public ::testing::Test {
   }
 
   std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const std::string& extra = "",
-                                                     const sqldb::OdbcOptions& options = {}) {
-    return sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(path_, extra),
-                                        options);
+                                               const sqldb::OdbcOptions& options = {}) {
+    return sqldb::OpenOdbcGateway(testsupport::OdbcConnectionStringFor(path_, extra), options);
   }
 
   // The first column of the first row natively, NULL when there is no row.

@@ -129,9 +129,9 @@ TEST_F(OdbcLedgerTest, TheSqlServerSchemaDeclaresWhatTheSqliteSchemaDoes) {
 
 TEST_F(OdbcLedgerTest, InitThroughOdbcMakesTheEmbeddedBackendsLedger) {
   const std::string fresh = (dir_ / "fresh.sqlite").string();
-  auto created = sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() +
-                                              ";Database=" + fresh +
-                                              ";LoadExt=" + testsupport::ExactSumExtension());
+  auto created =
+      sqldb::OpenOdbcGateway("DRIVER=" + testsupport::SqliteOdbcDriver() + ";Database=" + fresh +
+                             ";LoadExt=" + testsupport::ExactSumExtension());
   sqldb::CreateOdbcLedger(*created, false);
   auto made = sqldb::OpenSqliteGateway(fresh);
   for (const std::string& name : data::LedgerTableNames()) {

@@ -1,9 +1,9 @@
 #include "SessionFixture.h"
+#include "app/DemoLedger.h"
 #include "data/Names.h"
 #include "data/Statements.h"
 #include "host/DataSet.h"
 #include "host/Helpers.h"
-#include "app/DemoLedger.h"
 
 namespace runtimetest {
 namespace {
