@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 
 #include "data/Forms.h"
 #include "host/Errors.h"
+#include "host/LockWait.h"
 #include "sql/ColumnType.h"
 #include "sql/DeclaredForms.h"
 #include "sql/OdbcConnectionString.h"
@@ -77,7 +80,8 @@ class OdbcConnection::PostgresFacts : public LedgerFacts {
 
 OdbcConnection::OdbcConnection(const std::string& connectionString, const OdbcOptions& options)
     : description_(MaskPasswords(NormalizeConnectionString(connectionString))),
-      driverTransactions_(options.driverTransactions) {
+      driverTransactions_(options.driverTransactions),
+      lockTimeoutMs_(std::max(options.lockTimeoutMs, 0)) {
   const auto reconnect = [&](const std::string& text) {
     SQLDisconnect(dbc_);
     connected_ = false;
@@ -499,6 +503,36 @@ void OdbcConnection::begin() {
     setAutocommit(false);
   inTransaction_ = true;
   failedInTransaction_ = false;
+  if (product_ == OdbcProduct::Postgres) {
+    try {
+      takeWriterLock();
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+}
+
+void OdbcConnection::takeWriterLock() {
+  // The ledger's one writer at a time, as SQLite's write lock: posting reads balances and
+  // writes what it added up, --once looks for a carry-forward before it makes one. The lock is
+  // the transaction's: the server lets go of it at the commit or the rollback, or when the
+  // connection ends. It is tried, not waited for, so that the wait is seen as it lasts.
+  static const std::string sql =
+      "select case when pg_try_advisory_xact_lock(hashtext('volhost ledger ' || "
+      "current_schema())) then 'held' else 'taken' end, 1";
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (readColumns(sql, {}).count("HELD") == 1) return;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    if (waited >= lockTimeoutMs_)
+      throw host::BusyError("another workstation writes to the ledger; waited " +
+                            std::to_string(waited) + " ms (" + description_ + ")");
+    host::ReportLockWait(static_cast<int>(waited));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 void OdbcConnection::commit() {

@@ -97,6 +97,8 @@ class OdbcConnection {
   bool hasExactSums();
   void requireLive() const;
   void setAutocommit(bool on);
+  // PostgreSQL: the ledger's writer lock of the transaction, waited for a bounded time.
+  void takeWriterLock();
   void freeStatements();
 
   SQLHENV env_ = SQL_NULL_HENV;
@@ -107,6 +109,7 @@ class OdbcConnection {
   std::string productName_;
   OdbcProduct product_ = OdbcProduct::Other;
   bool driverTransactions_ = false;
+  int lockTimeoutMs_ = 0;
   bool endingDropsStatements_ = false;  // SQL_CB_DELETE: prepare again after a transaction
   bool inTransaction_ = false;
   bool failedInTransaction_ = false;  // a statement of the open transaction failed

@@ -25,7 +25,7 @@ struct Workload {
 
 class ConcurrentRuns : public ::testing::TestWithParam<Workload> {};
 
-TEST_P(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
+TEST_P(ConcurrentRuns, EightProcessesGetDistinctNumbers) {
   const Workload& w = GetParam();
   testsupport::TestApp();
   testsupport::LedgerFixture ledger;
@@ -37,7 +37,7 @@ TEST_P(ConcurrentRuns, FourProcessesGetDistinctNumbers) {
         {.account = "5101", .credit = 100.0 + i, .customer = "C" + std::to_string(1000 + i)});
   ledger.db().commit();
 
-  constexpr int kRuns = 4;
+  constexpr int kRuns = 8;
   std::vector<std::unique_ptr<QProcess>> runs;
   for (int i = 0; i < kRuns; ++i) {
     auto process = std::make_unique<QProcess>();
