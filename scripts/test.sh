@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks that the sources are formatted, then builds and runs every test: the default build,
 # then the build with the address and undefined-behaviour sanitizers, both against a
-# PostgreSQL cluster of the tests' own (scripts/pg-cluster.sh), which is stopped at the end whatever happens; then makes the Debian
-# package from the optimised build, checks it with lintian and runs the demo from it, unpacked;
-# then each fuzz target for a short bounded time (FUZZ_SECONDS, 20 by default; 0 skips them).
+# PostgreSQL cluster of the tests' own (scripts/pg-cluster.sh), which is stopped at the end
+# whatever happens; then makes the Debian package from the optimised build, checks it with
+# lintian and runs the demo from it, unpacked; then each fuzz target for a short bounded time
+# (FUZZ_SECONDS, 20 by default; 0 skips them).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
