@@ -74,8 +74,9 @@ class VOLHOST_API Gateway {
   virtual void savepoint(const std::string& name);
   virtual void rollbackTo(const std::string& name);
   virtual void release(const std::string& name);
-  // Whether a failed statement ends the whole open transaction (PostgreSQL), so that a
-  // statement that may fail on purpose must run inside a savepoint (host::Attempt).
+  // Whether a failed statement would now end the whole transaction that the connection has
+  // open (PostgreSQL), so that a statement that may fail on purpose must run inside a savepoint
+  // (host::Attempt). False while no transaction is open.
   virtual bool failureEndsTransaction() const { return false; }
 
   // A second connection to the same database that only reads, for another thread to read with

@@ -35,7 +35,7 @@ class VOLHOST_API Transaction {
 // a savepoint that its failure rolls back to. The failure goes on to the caller.
 template <typename Work>
 void Attempt(Gateway& gateway, Work&& work) {
-  if (!gateway.inTransaction() || !gateway.failureEndsTransaction()) return work();
+  if (!gateway.failureEndsTransaction()) return work();
   static constexpr const char* kSavepoint = "volhost_attempt";
   gateway.savepoint(kSavepoint);
   try {

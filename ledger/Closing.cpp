@@ -49,7 +49,8 @@ std::optional<Period> KjsnabNeighbour(host::Gateway& gateway, const char* statem
 
 bool HasClosingRecords(host::Gateway& gateway) {
   try {
-    gateway.query(sql::kProbeClosingRecords);
+    // Inside a transaction (a run once per month holds one), a failed probe must not end it.
+    host::Attempt(gateway, [&] { gateway.query(sql::kProbeClosingRecords); });
     return true;
   } catch (const host::DbError&) {
     return false;

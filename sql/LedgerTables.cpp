@@ -15,6 +15,8 @@ std::vector<MissingTable> MissingTables(host::Gateway& gateway,
     } catch (const host::BusyError&) {
       throw;
     } catch (const host::DbError& error) {
+      // A connection lost or a statement cancelled says nothing of the table.
+      if (error.state().rfind("08", 0) == 0 || error.state() == "57014") throw;
       missing.push_back({name, error.what()});
     }
   }

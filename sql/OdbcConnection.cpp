@@ -456,8 +456,22 @@ void OdbcConnection::check(SQLRETURN rc, SQLHSTMT stmt, const std::string& state
     diagnostics = stmt != SQL_NULL_HSTMT ? ReadOdbcDiagnostics(SQL_HANDLE_STMT, stmt)
                                          : ReadOdbcDiagnostics(SQL_HANDLE_DBC, dbc_);
   if (IsConnectionLost(diagnostics)) lost_ = true;
-  if (inTransaction_) failedInTransaction_ = true;
-  RaiseOdbcError(diagnostics, product_, "in statement: " + StatementExcerpt(statement));
+  // PostgreSQL refuses every statement after a failure until the transaction ends: what
+  // matters is the failure that ended it.
+  if (failureEndsTransaction() && failedInTransaction_ && !firstFailure_.empty() &&
+      !diagnostics.empty() && diagnostics.front().state == "25P02")
+    throw host::DbError(
+        "An earlier statement of this transaction failed, which ended it on the "
+        "server: " +
+            firstFailure_,
+        "25P02");
+  try {
+    RaiseOdbcError(diagnostics, product_, "in statement: " + StatementExcerpt(statement));
+  } catch (const host::DbError& error) {
+    if (inTransaction_ && !failedInTransaction_) firstFailure_ = error.what();
+    if (inTransaction_) failedInTransaction_ = true;
+    throw;
+  }
 }
 
 void OdbcConnection::runToEnd(SQLHSTMT stmt, const std::string& statement) {
@@ -503,6 +517,7 @@ void OdbcConnection::begin() {
     setAutocommit(false);
   inTransaction_ = true;
   failedInTransaction_ = false;
+  firstFailure_.clear();
   if (product_ == OdbcProduct::Postgres) {
     try {
       takeWriterLock();
@@ -542,7 +557,7 @@ void OdbcConnection::commit() {
     throw host::DbError(
         "A statement of this transaction failed, which ended it on the server: "
         "nothing of it can be committed (" +
-            description_ + ")",
+            firstFailure_ + ")",
         "25P02");
   if (product_ == OdbcProduct::Sqlite && !driverTransactions_) {
     // A commit that fails (busy) leaves the transaction open, to be rolled back.

@@ -81,7 +81,10 @@ class OdbcConnection {
   // PostgreSQL ends the whole transaction on a failed statement: what follows fails, and its
   // COMMIT rolls back. rolledBackToSavepoint() says that the failure was undone.
   bool failureEndsTransaction() const { return product_ == OdbcProduct::Postgres; }
-  void rolledBackToSavepoint() { failedInTransaction_ = false; }
+  void rolledBackToSavepoint() {
+    failedInTransaction_ = false;
+    firstFailure_.clear();
+  }
 
  private:
   class PostgresFacts;
@@ -113,6 +116,7 @@ class OdbcConnection {
   bool endingDropsStatements_ = false;  // SQL_CB_DELETE: prepare again after a transaction
   bool inTransaction_ = false;
   bool failedInTransaction_ = false;  // a statement of the open transaction failed
+  std::string firstFailure_;          // what it said
   std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
   std::unordered_map<std::string, SQLHSTMT> idle_;
   std::map<std::string, Columns> tables_;  // upper-case table -> its columns

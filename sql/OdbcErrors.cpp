@@ -23,6 +23,7 @@ constexpr long kSqliteConstraint = 19;
 constexpr const char* kPostgresUniqueViolation = "23505";
 constexpr const char* kPostgresDeadlock = "40P01";
 constexpr const char* kPostgresLockNotAvailable = "55P03";
+constexpr const char* kPostgresQueryCanceled = "57014";  // statement_timeout, or a cancel
 
 enum class Kind { Other, DuplicateKey, Busy, Truncation, Overflow };
 
@@ -78,8 +79,11 @@ std::vector<OdbcDiagnostic> ReadOdbcDiagnostics(short handleType, void* handle) 
 }
 
 bool IsConnectionLost(const std::vector<OdbcDiagnostic>& diagnostics) {
-  for (const auto& d : diagnostics)
+  for (const auto& d : diagnostics) {
     if (d.state.rfind("08", 0) == 0) return true;
+    // PostgreSQL's server ending the connection: terminated, shut down, crashed, starting.
+    if (d.state == "57P01" || d.state == "57P02" || d.state == "57P03") return true;
+  }
   return false;
 }
 
@@ -116,6 +120,12 @@ void RaiseOdbcError(const std::vector<OdbcDiagnostic>& diagnostics, OdbcProduct 
   }
   if (IsConnectionLost(diagnostics))
     throw host::DbError("The connection to the database failed or was lost: " + detail, state);
+  if (product == OdbcProduct::Postgres && state == kPostgresQueryCanceled)
+    throw host::DbError(
+        "The server cancelled a statement that ran longer than it allows (statement_timeout) "
+        "or was cancelled: " +
+            detail,
+        state);
   throw host::DbError(detail, state);
 }
 

@@ -22,7 +22,8 @@ enum class OdbcProduct { SqlServer, Sqlite, Postgres, Other };
 // The diagnostic records of an ODBC handle (`handleType` is SQL_HANDLE_ENV/DBC/STMT).
 std::vector<OdbcDiagnostic> ReadOdbcDiagnostics(short handleType, void* handle);
 
-// Whether the records say that the connection is gone (SQLSTATE class 08).
+// Whether the records say that the connection is gone (SQLSTATE class 08, or PostgreSQL's
+// 57P01 to 57P03: the server ended it).
 VOLHOST_API bool IsConnectionLost(const std::vector<OdbcDiagnostic>& diagnostics);
 
 // Raises the exception that the records stand for. `context` says what failed, e.g.

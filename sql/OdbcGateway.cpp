@@ -83,7 +83,9 @@ void OdbcGateway::release(const std::string& name) {
   connection_->executeDirect("RELEASE SAVEPOINT " + host::SavepointName(name));
 }
 
-bool OdbcGateway::failureEndsTransaction() const { return connection_->failureEndsTransaction(); }
+bool OdbcGateway::failureEndsTransaction() const {
+  return connection_->inTransaction() && connection_->failureEndsTransaction();
+}
 
 const std::string& OdbcGateway::productName() const { return connection_->productName(); }
 const std::string& OdbcGateway::description() const { return connection_->description(); }

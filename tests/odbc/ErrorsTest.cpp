@@ -156,6 +156,12 @@ TEST(OdbcErrors, PostgresStatesAreToldApart) {
   EXPECT_EQ(Classify({{"23505", 7, "x"}}, OdbcProduct::Other, nullptr), Raised::Db);
 }
 
+TEST(OdbcErrors, AConnectionThatPostgresEndedIsLost) {
+  EXPECT_TRUE(sqldb::IsConnectionLost({{"57P01", 108, "FATAL: terminating connection"}}));
+  EXPECT_TRUE(sqldb::IsConnectionLost({{"08S01", 0, "Communication link failure"}}));
+  EXPECT_FALSE(sqldb::IsConnectionLost({{"57014", 1, "canceling statement"}}));
+}
+
 TEST(OdbcDialect, PostgresColumnTypesReadAsDeclared) {
   using sqldb::PostgresDeclaredType;
   EXPECT_EQ(PostgresDeclaredType("character varying(14)"), "varchar(14)");

@@ -37,7 +37,10 @@ std::string Result(host::Gateway& gateway, const host::SqlStatement& select) {
 TEST_F(PostgresLedgerTest, TheDriverNamesThePostgresDialect) {
   EXPECT_EQ(pg_->productName(), "PostgreSQL");
   EXPECT_EQ(pg_->dialect(), host::Dialect::Postgres);
+  EXPECT_FALSE(pg_->failureEndsTransaction()) << "no transaction is open";
+  pg_->begin();
   EXPECT_TRUE(pg_->failureEndsTransaction());
+  pg_->rollback();
   EXPECT_TRUE(pg_->hasTable("KJSNFA"));
   EXPECT_TRUE(pg_->hasTable("kjsnfa"));
   EXPECT_FALSE(pg_->hasTable("KJSNF_"));
