@@ -17,11 +17,11 @@ install(TARGETS volhostapi volsql volruntime volsum VOLDA28
         LIBRARY DESTINATION ${VOLHOST_LIBDIR})
 install(FILES plugin/VOLDA28.messages DESTINATION ${VOLHOST_LIBDIR})
 # The docs a user of the installed program reads: a README of the package, the ledger's rules,
-# a run's outcome, the ledger through ODBC. README.md and the other docs speak of the
+# a run's outcome, the ledger on a server. README.md and the other docs speak of the
 # repository (scripts, builds, tests), which the package does not ship.
 set(VOLHOST_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/volhost)
 install(FILES cmake/debian/README.Debian DESTINATION ${VOLHOST_DOCDIR})
-install(FILES docs/ledger.md docs/run-outcome.md docs/sql-server.md
+install(FILES docs/ledger.md docs/run-outcome.md docs/server.md docs/sql-server.md
         DESTINATION ${VOLHOST_DOCDIR}/docs)
 
 # The manual page, from the help of the volhost just built.
