@@ -59,16 +59,6 @@ std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger, Acces
   return sqldb::OpenOdbcGateway(ledger.odbc, options);
 }
 
-// Today on the local clock, "YYYYMMDD".
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d", &local);
-  return text;
-}
-
 // The name this process's user logs in with; empty when the system has none.
 std::string LoginName() {
   const passwd* entry = getpwuid(geteuid());
@@ -158,6 +148,16 @@ void WriteStartingParameters(host::Gateway& gateway) {
 }
 
 }  // namespace
+
+// Today on the local clock, "YYYYMMDD".
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
 
 std::vector<ledger::Parameter> StartingParameters(const std::string& today,
                                                   const std::string& user) {

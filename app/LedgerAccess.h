@@ -43,6 +43,9 @@ void CreateLedger(const LedgerLocation& ledger, bool demo, bool force);
 std::vector<ledger::TableCopy> CopyLedger(const LedgerLocation& from, const LedgerLocation& to,
                                           bool force, ledger::CopyProgress* progress);
 
+// Today on the local clock, "YYYYMMDD".
+std::string Today();
+
 // The parameters of a new ledger without the demo company, for `today` ("YYYYMMDD") and the
 // user who makes it (one that node 1 ID cannot hold gives "admin").
 std::vector<ledger::Parameter> StartingParameters(const std::string& today,

@@ -39,16 +39,6 @@ struct ReverseOptions {
   std::string user;
 };
 
-// Today on the local clock, "YYYYMMDD".
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y%m%d", &local);
-  return text;
-}
-
 // Shows how far a long posting has come on standard error: nothing for the first second, then
 // a line at most once a second.
 class PostingProgressLine : public ledger::PostingProgress {
