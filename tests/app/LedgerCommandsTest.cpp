@@ -9,6 +9,7 @@
 #include <map>
 
 #include "host/Decimal.h"
+#include "support/DemoLedgerCommands.h"
 #include "support/VolhostProcess.h"
 
 namespace {
@@ -20,18 +21,8 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class LedgerCommands : public ::testing::Test {
+class LedgerCommands : public testsupport::DemoLedgerCommands {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    db = folder.filePath("demo.sqlite").toStdString();
-    ASSERT_EQ(RunVolhost({"init", "--db", db, "--demo"}).exitCode, 0);
-  }
-  ProcessResult Volhost(std::vector<std::string> args,
-                        const std::map<std::string, std::string>& environment = {}) {
-    args.insert(args.begin() + 1, {"--db", db});
-    return RunVolhost(args, environment);
-  }
   QJsonObject Json(const std::vector<std::string>& args) {
     const auto result = Volhost(args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -55,8 +46,6 @@ class LedgerCommands : public ::testing::Test {
       accounts[account.toObject()["code"].toString().toStdString()] = account.toObject();
     return accounts;
   }
-  QTemporaryDir folder;
-  std::string db;
 };
 
 TEST_F(LedgerCommands, AVoucherIsNamedTypeDashNumberOrTypeAndNumber) {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "support/DemoLedgerCommands.h"
 #include "support/VolhostProcess.h"
 
 namespace {
@@ -18,18 +19,8 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class PeriodCommands : public ::testing::Test {
+class PeriodCommands : public testsupport::DemoLedgerCommands {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    db = folder.filePath("demo.sqlite").toStdString();
-    ASSERT_EQ(RunVolhost({"init", "--db", db, "--demo"}).exitCode, 0);
-  }
-  ProcessResult Volhost(std::vector<std::string> args,
-                        const std::map<std::string, std::string>& environment = {}) {
-    args.insert(args.begin() + 1, {"--db", db});
-    return RunVolhost(args, environment);
-  }
   // "period:state:closedBy" of every period listed.
   std::vector<std::string> Listed() {
     const auto listed = Volhost({"periods", "--json"});
@@ -44,8 +35,6 @@ class PeriodCommands : public ::testing::Test {
     }
     return periods;
   }
-  QTemporaryDir folder;
-  std::string db;
 };
 
 TEST_F(PeriodCommands, PeriodsThatAreNoYearAndMonthAreBadCommandLines) {
