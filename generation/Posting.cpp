@@ -80,6 +80,8 @@ void InsertWorkLine(host::TurDECoder& decoder, const std::string& insert, const 
   if (!first || workTableError.empty()) return decoder.ExecuteSQL(insert, &row);
   try {
     decoder.ExecuteSQL(insert, &row);
+    // Sent at once, so that a missing table is told here.
+    decoder.Connection().gateway().sendPending();
   } catch (const host::DbError& error) {
     throw host::DbError(std::string(error.what()) +
                             "; the working table #TMPNDB could not be made: " + workTableError,

@@ -74,6 +74,11 @@ class VOLHOST_API Gateway {
   virtual void savepoint(const std::string& name);
   virtual void rollbackTo(const std::string& name);
   virtual void release(const std::string& name);
+  // Sends what the backend holds back to send together (writes that nothing reads before the
+  // next read or the commit), so that their failure is raised
+  // here and now. Nothing for a backend that sends each statement as it comes.
+  virtual void sendPending() {}
+
   // Whether a failed statement would now end the whole transaction that the connection has
   // open (PostgreSQL), so that a statement that may fail on purpose must run inside a savepoint
   // (host::Attempt). False while no transaction is open.

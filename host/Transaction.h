@@ -40,6 +40,8 @@ void Attempt(Gateway& gateway, Work&& work) {
   gateway.savepoint(kSavepoint);
   try {
     work();
+    // Its failure is known now, not with the writes that travel after it.
+    gateway.sendPending();
   } catch (...) {
     try {
       gateway.rollbackTo(kSavepoint);

@@ -40,6 +40,7 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   void rollbackTo(const std::string& name) override { inner_->rollbackTo(name); }
   void release(const std::string& name) override { inner_->release(name); }
   bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
+  void sendPending() override { inner_->sendPending(); }
   std::unique_ptr<host::Gateway> openReader() override { return inner_->openReader(); }
 
   // Whether the lock is still held (nothing committed yet).

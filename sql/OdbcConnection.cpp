@@ -390,9 +390,9 @@ void OdbcConnection::release(const std::string& sql, SQLHSTMT stmt) {
   idle_.emplace(sql, stmt);
 }
 
-void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
-                          const host::ParamRow& params, const std::string& statement,
-                          OdbcBoundValues& values) {
+host::ParamRow OdbcConnection::sentValues(const Translation& translation,
+                                          const host::ParamRow& params,
+                                          const std::string& statement) {
   const auto& sources = translation.parameterSources;
   const std::size_t expected = sources.empty()
                                    ? translation.parameterCount
@@ -403,18 +403,37 @@ void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
                             " values were given: " + StatementExcerpt(statement),
                         "07002");
   const std::size_t count = translation.parameterCount;
+  const auto& types = targetTypes(translation);
+  host::ParamRow sent;
+  sent.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const host::ParamValue& given = params[sources.empty() ? k : sources[k]];
+    if (types[k] && !FitsAsItIs(given, *types[k])) {
+      const ColumnRef& target = translation.parameterTargets[k];
+      sent.push_back(ConformToColumn(given, *types[k], target.table + "." + target.column));
+    } else {
+      sent.push_back(given);
+    }
+  }
+  return sent;
+}
+
+void OdbcConnection::bind(SQLHSTMT stmt, const Translation& translation,
+                          const host::ParamRow& params, const std::string& statement,
+                          OdbcBoundValues& values) {
+  const host::ParamRow sent = sentValues(translation, params, statement);
+  bindSent(stmt, sent, statement, values);
+}
+
+void OdbcConnection::bindSent(SQLHSTMT stmt, const host::ParamRow& sent,
+                              const std::string& statement, OdbcBoundValues& values) {
+  const std::size_t count = sent.size();
   values.texts.assign(count, {});
   values.integers.assign(count, 0);
   values.reals.assign(count, 0);
   values.lengths.assign(count, 0);
-  const auto& types = targetTypes(translation);
   for (std::size_t k = 0; k < count; ++k) {
-    const host::ParamValue& given = params[sources.empty() ? k : sources[k]];
-    host::ParamValue value = given;
-    if (types[k] && !FitsAsItIs(given, *types[k])) {
-      const ColumnRef& target = translation.parameterTargets[k];
-      value = ConformToColumn(value, *types[k], target.table + "." + target.column);
-    }
+    const host::ParamValue& value = sent[k];
     const auto number = static_cast<SQLUSMALLINT>(k + 1);
     SQLRETURN rc;
     if (auto text = std::get_if<std::string>(&value)) {

@@ -28,7 +28,7 @@ struct OdbcBoundValues {
   std::vector<SQLLEN> lengths;
 };
 
-class OdbcConnection {
+class OdbcConnection : public std::enable_shared_from_this<OdbcConnection> {
  public:
   OdbcConnection(const std::string& connectionString, const OdbcOptions& options);
   ~OdbcConnection();
@@ -64,6 +64,13 @@ class OdbcConnection {
   // value is first made fit for the column it writes.
   void bind(SQLHSTMT stmt, const Translation& translation, const host::ParamRow& params,
             const std::string& statement, OdbcBoundValues& values);
+  // The values that `translation`'s placeholders send, one each, made fit for the columns they
+  // write; raises as the statement would (a text too long, a number too large).
+  host::ParamRow sentValues(const Translation& translation, const host::ParamRow& params,
+                            const std::string& statement);
+  // Binds values as sentValues gives them, by position.
+  void bindSent(SQLHSTMT stmt, const host::ParamRow& sent, const std::string& statement,
+                OdbcBoundValues& values);
 
   // Raises the driver's error for a call on `stmt` (or on the connection when null) that did
   // not succeed; SQL_NO_DATA passes.

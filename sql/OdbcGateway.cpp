@@ -31,8 +31,18 @@ OdbcGateway::~OdbcGateway() = default;
 
 host::Dialect OdbcGateway::dialect() const { return connection_->dialect(); }
 
+void OdbcGateway::flush() { batch_.Flush(*connection_); }
+
 void OdbcGateway::execute(const std::string& sql, const host::ParamRow& params) {
   auto translation = connection_->translate(sql);
+  // On a server that answers each statement with a round trip, the rows of one INSERT that
+  // nothing reads meanwhile go together.
+  if (connection_->product() == OdbcProduct::Postgres && connection_->inTransaction() &&
+      batch_.Gathers(*translation)) {
+    batch_.Add(*connection_, translation, params, sql);
+    return;
+  }
+  flush();
   {
     OdbcStatementLease lease(connection_, translation->sql, sql);
     OdbcBoundValues values;
@@ -46,6 +56,7 @@ void OdbcGateway::execute(const std::string& sql, const host::ParamRow& params) 
 
 std::unique_ptr<host::Cursor> OdbcGateway::query(const std::string& sql,
                                                  const host::ParamRow& params) {
+  flush();
   auto translation = connection_->translate(sql);
   auto lease = std::make_unique<OdbcStatementLease>(connection_, translation->sql, sql);
   OdbcBoundValues values;
@@ -54,14 +65,24 @@ std::unique_ptr<host::Cursor> OdbcGateway::query(const std::string& sql,
   return std::make_unique<OdbcCursor>(connection_, std::move(lease), translation, sql);
 }
 
-void OdbcGateway::begin() { connection_->begin(); }
-void OdbcGateway::commit() { connection_->commit(); }
-void OdbcGateway::rollback() { connection_->rollback(); }
+void OdbcGateway::begin() {
+  flush();
+  connection_->begin();
+}
+void OdbcGateway::commit() {
+  flush();
+  connection_->commit();
+}
+void OdbcGateway::rollback() {
+  batch_.Discard();
+  connection_->rollback();
+}
 bool OdbcGateway::inTransaction() const { return connection_->inTransaction(); }
 
 // SQL Server names them with SAVE TRANSACTION and forgets them at the commit; SQLite and
 // PostgreSQL take the standard's words.
 void OdbcGateway::savepoint(const std::string& name) {
+  flush();
   if (!connection_->inTransaction())
     throw host::DbError("A savepoint needs an open transaction", "25000");
   connection_->executeDirect(
@@ -70,6 +91,8 @@ void OdbcGateway::savepoint(const std::string& name) {
 }
 
 void OdbcGateway::rollbackTo(const std::string& name) {
+  // What gathered since the savepoint is undone with it, sent or not.
+  batch_.Discard();
   connection_->executeDirect((connection_->product() == OdbcProduct::SqlServer
                                   ? "ROLLBACK TRANSACTION "
                                   : "ROLLBACK TO SAVEPOINT ") +
@@ -79,6 +102,7 @@ void OdbcGateway::rollbackTo(const std::string& name) {
 }
 
 void OdbcGateway::release(const std::string& name) {
+  flush();
   if (connection_->product() == OdbcProduct::SqlServer) return;
   connection_->executeDirect("RELEASE SAVEPOINT " + host::SavepointName(name));
 }
@@ -91,11 +115,13 @@ const std::string& OdbcGateway::productName() const { return connection_->produc
 const std::string& OdbcGateway::description() const { return connection_->description(); }
 
 void OdbcGateway::executeNative(const std::string& sql) {
+  flush();
   connection_->executeDirect(sql);
   connection_->schemaChanged();
 }
 
 bool OdbcGateway::hasTable(const std::string& name) {
+  flush();
   if (connection_->product() == OdbcProduct::Postgres) {
     // The catalog functions list every schema; the ledger is the one the search path finds.
     static const std::string sql = "select 1 from pg_catalog.pg_class where oid = to_regclass(?)";

@@ -8,6 +8,7 @@
 
 #include "host/Export.h"
 #include "host/Gateway.h"
+#include "sql/OdbcInsertBatch.h"
 
 namespace sqldb {
 
@@ -51,6 +52,7 @@ class VOLHOST_API OdbcGateway final : public host::Gateway {
   void rollbackTo(const std::string& name) override;
   void release(const std::string& name) override;
   bool failureEndsTransaction() const override;
+  void sendPending() override { flush(); }
 
   // The product as the driver names it (SQL_DBMS_NAME): "Microsoft SQL Server", "SQLite",
   // "PostgreSQL".
@@ -65,7 +67,11 @@ class VOLHOST_API OdbcGateway final : public host::Gateway {
   void* nativeHandle() const;
 
  private:
+  // Sends the rows of an INSERT that gathered (OdbcInsertBatch.h) before anything else goes.
+  void flush();
+
   std::shared_ptr<OdbcConnection> connection_;
+  OdbcInsertBatch batch_;
 };
 
 // Connects with `connectionString` ("DRIVER=...;SERVER=...", or a bare data source name).

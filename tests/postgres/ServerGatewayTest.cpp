@@ -135,7 +135,7 @@ TEST_F(PostgresLedgerTest, AStatementThatMayFailLeavesItsTransactionStanding) {
   {
     host::Transaction transaction(*pg_);
     pg_->execute(insert, {"04", "lost"});
-    EXPECT_THROW(pg_->execute(insert, {"01", "again"}), host::DuplicateKeyError);
+    EXPECT_THROW(pg_->query("select A from NOSUCH"), host::DbError);
     try {
       transaction.Commit();
       FAIL() << "committed a transaction that the server had ended";
@@ -143,6 +143,14 @@ TEST_F(PostgresLedgerTest, AStatementThatMayFailLeavesItsTransactionStanding) {
       EXPECT_NE(std::string(error.what()).find("nothing of it can be committed"), std::string::npos)
           << error.what();
     }
+  }
+  // Rows of one INSERT travel together: a failure among them comes at the latest with the
+  // commit, which commits none of them.
+  {
+    host::Transaction transaction(*pg_);
+    pg_->execute(insert, {"04", "lost"});
+    pg_->execute(insert, {"01", "again"});
+    EXPECT_THROW(transaction.Commit(), host::DuplicateKeyError);
   }
   EXPECT_EQ(Count(*pg_, "KJSNUA"), 3);
   // The connection goes on.

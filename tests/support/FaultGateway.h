@@ -48,6 +48,12 @@ class FaultGateway : public host::Gateway {
   void commit() override;
   void rollback() override { inner_->rollback(); }
   bool inTransaction() const override { return inner_->inTransaction(); }
+  // A server's savepoints and held-back writes are the inner gateway's.
+  void savepoint(const std::string& name) override { inner_->savepoint(name); }
+  void rollbackTo(const std::string& name) override { inner_->rollbackTo(name); }
+  void release(const std::string& name) override { inner_->release(name); }
+  bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
+  void sendPending() override { inner_->sendPending(); }
 
  private:
   void See(Kind kind, const std::string& text, const host::ParamRow& params);

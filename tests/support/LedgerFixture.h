@@ -155,6 +155,12 @@ class FailingGateway : public host::Gateway {
   void commit() override { inner_->commit(); }
   void rollback() override { inner_->rollback(); }
   bool inTransaction() const override { return inner_->inTransaction(); }
+  // A server's savepoints and held-back writes are the inner gateway's.
+  void savepoint(const std::string& name) override { inner_->savepoint(name); }
+  void rollbackTo(const std::string& name) override { inner_->rollbackTo(name); }
+  void release(const std::string& name) override { inner_->release(name); }
+  bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
+  void sendPending() override { inner_->sendPending(); }
   std::unique_ptr<host::Gateway> openReader() override {
     auto reader = offerReader_ ? inner_->openReader() : nullptr;
     if (reader) ++readersGiven_;

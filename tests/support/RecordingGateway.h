@@ -22,6 +22,12 @@ class RecordingGateway : public host::Gateway {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override { return inner_->inTransaction(); }
+  // A server's savepoints and held-back writes are the inner gateway's.
+  void savepoint(const std::string& name) override { inner_->savepoint(name); }
+  void rollbackTo(const std::string& name) override { inner_->rollbackTo(name); }
+  void release(const std::string& name) override { inner_->release(name); }
+  bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
+  void sendPending() override { inner_->sendPending(); }
 
  private:
   void Record(const char* kind, const std::string& sql, const host::ParamRow& params);

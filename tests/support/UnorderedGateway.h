@@ -21,6 +21,12 @@ class UnorderedGateway : public host::Gateway {
   void commit() override { inner_.commit(); }
   void rollback() override { inner_.rollback(); }
   bool inTransaction() const override { return inner_.inTransaction(); }
+  // A server's savepoints and held-back writes are the inner gateway's.
+  void savepoint(const std::string& name) override { inner_.savepoint(name); }
+  void rollbackTo(const std::string& name) override { inner_.rollbackTo(name); }
+  void release(const std::string& name) override { inner_.release(name); }
+  bool failureEndsTransaction() const override { return inner_.failureEndsTransaction(); }
+  void sendPending() override { inner_.sendPending(); }
   // Queries whose rows were turned round.
   int reordered() const { return reordered_; }
 
