@@ -474,6 +474,13 @@ void OdbcConnection::check(SQLRETURN rc, SQLHSTMT stmt, const std::string& state
   else
     diagnostics = stmt != SQL_NULL_HSTMT ? ReadOdbcDiagnostics(SQL_HANDLE_STMT, stmt)
                                          : ReadOdbcDiagnostics(SQL_HANDLE_DBC, dbc_);
+  // psqlODBC may tell a connection that the server ended as any error: the driver knows.
+  if (product_ == OdbcProduct::Postgres && !IsConnectionLost(diagnostics)) {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+        dead == SQL_CD_TRUE)
+      diagnostics.insert(diagnostics.begin(), {"08S01", 0, "The server ended the connection"});
+  }
   if (IsConnectionLost(diagnostics)) lost_ = true;
   // PostgreSQL refuses every statement after a failure until the transaction ends: what
   // matters is the failure that ended it.
