@@ -13,6 +13,8 @@
 #include "ParameterList.h"
 #include "data/Names.h"
 #include "host/Errors.h"
+#include "host/Transaction.h"
+#include "ledger/HostTables.h"
 #include "ledger/Parameters.h"
 #include "ledger/Periods.h"
 
@@ -119,8 +121,12 @@ int Params(const ParamsOptions& options) {
   auto gateway =
       OpenLedger(options.ledger, settings.empty() ? Access::ReadOnly : Access::ReadWrite);
   if (!settings.empty()) {
+    // A ledger that another tool made gets the table with its first parameters, or not at all.
+    host::Transaction transaction(*gateway);
+    ledger::AddHostTableIfMissing(*gateway, ledger::HostTable::Parameters);
     if (!options.force) CheckAgainstTheLedger(*gateway, settings);
     ledger::WriteParameters(*gateway, settings);
+    transaction.Commit();
   }
   if (arguments.empty()) {
     PrintParameterList(ledger::ReadParameters(*gateway), std::cout);

@@ -15,6 +15,7 @@
 #include "OptionChecks.h"
 #include "data/Names.h"
 #include "host/PlugIn.h"
+#include "ledger/HostTables.h"
 #include "runtime/HeldTransactionGateway.h"
 #include "runtime/MessageSink.h"
 #include "runtime/PlugInLoader.h"
@@ -110,6 +111,9 @@ int RunPlugIn(const RunRequest& request, int& argc, char** argv) {
   try {
     // A ledger that cannot be written is refused here, before a window or a form is made.
     std::unique_ptr<host::Gateway> gateway = OpenLedger(request.ledger, Access::ReadWrite);
+    // The run stores its confirmations there; a ledger that another tool made gets the table
+    // now rather than fail after its vouchers are written. A preview writes nothing.
+    if (!request.dryRun) ledger::AddHostTableIfMissing(*gateway, ledger::HostTable::Confirmations);
     QApplication application(argc, argv);
     if (!request.headless) runtime::SetUpWindowRun(application);
     // A run once per month or a preview holds the write lock from before the plug-in starts.

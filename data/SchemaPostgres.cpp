@@ -13,6 +13,26 @@ const char* const kPostgresCloseRecordTable = R"sql(CREATE TABLE HOSTCLOSE (
   CONSTRAINT PK_HOSTCLOSE PRIMARY KEY (CLS001)
 ))sql";
 
+// System parameters by node and key.
+const char* const kPostgresParameterTable = R"sql(CREATE TABLE HOSTPARAM (
+  PNODE INT NOT NULL,
+  PKEY varchar(20) NOT NULL,
+  PVALUE varchar(255) NULL,
+  CONSTRAINT PK_HOSTPARAM PRIMARY KEY (PNODE, PKEY)
+))sql";
+
+// The host's confirmation records, one per voucher.
+const char* const kPostgresConfirmationTable = R"sql(CREATE TABLE HOSTCONFIRM (
+  CNF001 varchar(2) NOT NULL,
+  CNF002 varchar(14) NOT NULL,
+  CNF003 varchar(8) NULL,
+  CNF004 varchar(20) NULL,
+  CNF005 varchar(20) NULL,
+  CNF006 varchar(255) NULL,
+  CNF007 varchar(24) NULL,
+  CONSTRAINT PK_HOSTCONFIRM PRIMARY KEY (CNF001, CNF002)
+))sql";
+
 // Columns beyond the keys are nullable or have a default, so that other tools can write a row
 // with only the columns they know. Names are not quoted: PostgreSQL keeps them in lower case
 // and finds them in any case. The database's encoding is UTF-8 and texts compare as stored
@@ -136,23 +156,9 @@ const std::vector<std::string>& PostgresLedgerSchema() {
   CONSTRAINT PK_KJSNDB PRIMARY KEY (NDB001, NDB002, NDB003)
 ))sql",
       // System parameters by node and key.
-      R"sql(CREATE TABLE HOSTPARAM (
-  PNODE INT NOT NULL,
-  PKEY varchar(20) NOT NULL,
-  PVALUE varchar(255) NULL,
-  CONSTRAINT PK_HOSTPARAM PRIMARY KEY (PNODE, PKEY)
-))sql",
+      kPostgresParameterTable,
       // The host's confirmation records, one per voucher.
-      R"sql(CREATE TABLE HOSTCONFIRM (
-  CNF001 varchar(2) NOT NULL,
-  CNF002 varchar(14) NOT NULL,
-  CNF003 varchar(8) NULL,
-  CNF004 varchar(20) NULL,
-  CNF005 varchar(20) NULL,
-  CNF006 varchar(255) NULL,
-  CNF007 varchar(24) NULL,
-  CONSTRAINT PK_HOSTCONFIRM PRIMARY KEY (CNF001, CNF002)
-))sql",
+      kPostgresConfirmationTable,
       // The host's records of closing and reopening periods.
       kPostgresCloseRecordTable,
   };

@@ -10,7 +10,10 @@ namespace data {
 // The statements that create the ledger, one each, in the order they run.
 const std::vector<std::string>& PostgresLedgerSchema();
 
-// The statement that makes the table HOSTCLOSE, for a ledger that lacks it.
+// The statements that make the host's own tables HOSTPARAM, HOSTCONFIRM and HOSTCLOSE, for a
+// ledger that lacks them.
+extern const char* const kPostgresParameterTable;
+extern const char* const kPostgresConfirmationTable;
 extern const char* const kPostgresCloseRecordTable;
 
 }  // namespace data

@@ -13,6 +13,26 @@ const char* const kSqlServerCloseRecordTable = R"sql(CREATE TABLE HOSTCLOSE (
   CONSTRAINT PK_HOSTCLOSE PRIMARY KEY CLUSTERED (CLS001)
 ))sql";
 
+// System parameters by node and key.
+const char* const kSqlServerParameterTable = R"sql(CREATE TABLE HOSTPARAM (
+  PNODE INT NOT NULL,
+  PKEY varchar(20) NOT NULL,
+  PVALUE varchar(255) NULL,
+  CONSTRAINT PK_HOSTPARAM PRIMARY KEY CLUSTERED (PNODE, PKEY)
+))sql";
+
+// The host's confirmation records, one per voucher.
+const char* const kSqlServerConfirmationTable = R"sql(CREATE TABLE HOSTCONFIRM (
+  CNF001 varchar(2) NOT NULL,
+  CNF002 varchar(14) NOT NULL,
+  CNF003 varchar(8) NULL,
+  CNF004 varchar(20) NULL,
+  CNF005 varchar(20) NULL,
+  CNF006 varchar(255) NULL,
+  CNF007 varchar(24) NULL,
+  CONSTRAINT PK_HOSTCONFIRM PRIMARY KEY CLUSTERED (CNF001, CNF002)
+))sql";
+
 // Columns beyond the keys are nullable or have a default, so that other tools can write a row
 // with only the columns they know. Texts are varchar in the database's code page (GB2312,
 // code page 936, under a Chinese_PRC collation); the ODBC driver converts from UTF-8.
@@ -132,23 +152,9 @@ const std::vector<std::string>& SqlServerLedgerSchema() {
   CONSTRAINT PK_KJSNDB PRIMARY KEY CLUSTERED (NDB001, NDB002, NDB003)
 ))sql",
       // System parameters by node and key.
-      R"sql(CREATE TABLE HOSTPARAM (
-  PNODE INT NOT NULL,
-  PKEY varchar(20) NOT NULL,
-  PVALUE varchar(255) NULL,
-  CONSTRAINT PK_HOSTPARAM PRIMARY KEY CLUSTERED (PNODE, PKEY)
-))sql",
+      kSqlServerParameterTable,
       // The host's confirmation records, one per voucher.
-      R"sql(CREATE TABLE HOSTCONFIRM (
-  CNF001 varchar(2) NOT NULL,
-  CNF002 varchar(14) NOT NULL,
-  CNF003 varchar(8) NULL,
-  CNF004 varchar(20) NULL,
-  CNF005 varchar(20) NULL,
-  CNF006 varchar(255) NULL,
-  CNF007 varchar(24) NULL,
-  CONSTRAINT PK_HOSTCONFIRM PRIMARY KEY CLUSTERED (CNF001, CNF002)
-))sql",
+      kSqlServerConfirmationTable,
       // The host's records of closing and reopening periods.
       kSqlServerCloseRecordTable,
   };

@@ -9,7 +9,10 @@ namespace data {
 // The statements that create the ledger, one T-SQL statement each, in the order they run.
 const std::vector<std::string>& SqlServerLedgerSchema();
 
-// The statement that makes the table HOSTCLOSE, for a ledger that lacks it.
+// The statements that make the host's own tables HOSTPARAM, HOSTCONFIRM and HOSTCLOSE, for a
+// ledger that lacks them.
+extern const char* const kSqlServerParameterTable;
+extern const char* const kSqlServerConfirmationTable;
 extern const char* const kSqlServerCloseRecordTable;
 
 // The tables that both schemas create, in the order they are made.

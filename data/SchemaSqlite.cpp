@@ -18,6 +18,29 @@ namespace data {
   "  PRIMARY KEY (CLS001)\n"        \
   ")"
 
+// System parameters by node and key.
+#define VOLDA_SQLITE_PARAMETER_TABLE \
+  "CREATE TABLE HOSTPARAM (\n"       \
+  "  PNODE INTEGER NOT NULL,\n"      \
+  "  PKEY VARCHAR(20) NOT NULL,\n"   \
+  "  PVALUE VARCHAR(255),\n"         \
+  "  PRIMARY KEY (PNODE, PKEY)\n"    \
+  ")"
+
+// The host's confirmation records, one per voucher: type and number, the voucher's date, the
+// user, the module, the text, when it was confirmed.
+#define VOLDA_SQLITE_CONFIRMATION_TABLE \
+  "CREATE TABLE HOSTCONFIRM (\n"        \
+  "  CNF001 varchar(2) NOT NULL,\n"     \
+  "  CNF002 varchar(14) NOT NULL,\n"    \
+  "  CNF003 varchar(8),\n"              \
+  "  CNF004 varchar(20),\n"             \
+  "  CNF005 varchar(20),\n"             \
+  "  CNF006 varchar(255),\n"            \
+  "  CNF007 varchar(24),\n"             \
+  "  PRIMARY KEY (CNF001, CNF002)\n"    \
+  ")"
+
 // Columns beyond the keys are nullable or have a default, so that other tools can write a row
 // with only the columns they know.
 const char* const kSqliteLedgerSchema = R"sql(
@@ -140,27 +163,11 @@ CREATE TABLE KJSNDB (
   PRIMARY KEY (NDB001, NDB002, NDB003)
 );
 
--- System parameters by node and key.
-CREATE TABLE HOSTPARAM (
-  PNODE INTEGER NOT NULL,
-  PKEY VARCHAR(20) NOT NULL,
-  PVALUE VARCHAR(255),
-  PRIMARY KEY (PNODE, PKEY)
-);
+)sql" VOLDA_SQLITE_PARAMETER_TABLE ";\n" VOLDA_SQLITE_CONFIRMATION_TABLE
+                                        ";\n" VOLDA_SQLITE_CLOSE_TABLE ";\n";
 
--- The host's confirmation records, one per voucher.
-CREATE TABLE HOSTCONFIRM (
-  CNF001 varchar(2) NOT NULL,   -- voucher type
-  CNF002 varchar(14) NOT NULL,  -- voucher number
-  CNF003 varchar(8),            -- voucher date
-  CNF004 varchar(20),           -- user
-  CNF005 varchar(20),           -- module
-  CNF006 varchar(255),          -- text
-  CNF007 varchar(24),           -- confirmed at
-  PRIMARY KEY (CNF001, CNF002)
-);
-)sql" VOLDA_SQLITE_CLOSE_TABLE ";\n";
-
+const char* const kSqliteParameterTable = VOLDA_SQLITE_PARAMETER_TABLE;
+const char* const kSqliteConfirmationTable = VOLDA_SQLITE_CONFIRMATION_TABLE;
 const char* const kSqliteCloseRecordTable = VOLDA_SQLITE_CLOSE_TABLE;
 
 }  // namespace data

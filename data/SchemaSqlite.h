@@ -5,7 +5,10 @@ namespace data {
 
 extern const char* const kSqliteLedgerSchema;
 
-// The statement of the schema that makes the table HOSTCLOSE, for a ledger that lacks it.
+// The statements of the schema that make the host's own tables HOSTPARAM, HOSTCONFIRM and
+// HOSTCLOSE, for a ledger that lacks them.
+extern const char* const kSqliteParameterTable;
+extern const char* const kSqliteConfirmationTable;
 extern const char* const kSqliteCloseRecordTable;
 
 }  // namespace data

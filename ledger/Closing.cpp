@@ -4,13 +4,11 @@
 #include <map>
 
 #include "data/Names.h"
-#include "data/SchemaPostgres.h"
-#include "data/SchemaSqlServer.h"
-#include "data/SchemaSqlite.h"
 #include "data/Statements.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
 #include "host/Transaction.h"
+#include "ledger/HostTables.h"
 #include "ledger/OpenPeriod.h"
 #include "ledger/Parameters.h"
 #include "ledger/Rows.h"
@@ -48,31 +46,13 @@ std::optional<Period> KjsnabNeighbour(host::Gateway& gateway, const char* statem
 }
 
 bool HasClosingRecords(host::Gateway& gateway) {
-  try {
-    // Inside a transaction (a run once per month holds one), a failed probe must not end it.
-    host::Attempt(gateway, [&] { gateway.query(sql::kProbeClosingRecords); });
-    return true;
-  } catch (const host::DbError&) {
-    return false;
-  }
+  return HasHostTable(gateway, HostTable::ClosingRecords);
 }
 
 // Adds the record, making the table first on a ledger that lacks it (`hasTable` is known from
 // before the transaction: a failed probe would end a PostgreSQL transaction).
 void Record(host::Gateway& gateway, bool hasTable, const ClosingRecord& record) {
-  if (!hasTable) {
-    switch (gateway.dialect()) {
-      case host::Dialect::SqlServer:
-        gateway.execute(data::kSqlServerCloseRecordTable);
-        break;
-      case host::Dialect::Postgres:
-        gateway.execute(data::kPostgresCloseRecordTable);
-        break;
-      case host::Dialect::Sqlite:
-        gateway.execute(data::kSqliteCloseRecordTable);
-        break;
-    }
-  }
+  if (!hasTable) AddHostTable(gateway, HostTable::ClosingRecords);
   std::int64_t last = 0;
   if (hasTable) {
     Rows rows(gateway.query(sql::kSelectLastClosingRecord));

@@ -3,6 +3,7 @@
 #include "data/Names.h"
 #include "host/Errors.h"
 #include "host/Transaction.h"
+#include "ledger/HostTables.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
 #include "ledger/Voucher.h"
@@ -21,10 +22,8 @@ std::vector<ConfirmedVoucher> ConfirmVouchers(host::Gateway& gateway,
                                               const std::vector<VoucherKey>& keys,
                                               const std::string& user,
                                               const std::string& confirmedAt) {
-  if (!runtime::HasConfirmations(gateway))
-    throw host::HostError(
-        "The ledger has no table HOSTCONFIRM, where volhost keeps the confirmations of vouchers "
-        "(a ledger made by another tool): nothing is confirmed");
+  // A ledger that another tool made gets the table here, before the confirmations' transaction.
+  AddHostTableIfMissing(gateway, HostTable::Confirmations);
   host::Transaction transaction(gateway);
   std::vector<ConfirmedVoucher> confirmed;
   for (const VoucherKey& key : keys) {

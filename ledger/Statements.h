@@ -39,8 +39,6 @@ inline constexpr const char* kSelectFirstBalanceYear =
 
 // --- Closing and reopening the month -----------------------------------------------------
 
-// No row: whether the ledger has the table.
-inline constexpr const char* kProbeClosingRecords = "select CLS001 from HOSTCLOSE where 1 = 0";
 inline constexpr const char* kSelectClosingRecords =
     "select CLS001, CLS002, CLS003, CLS004, CLS005, CLS006 from HOSTCLOSE order by CLS001";
 inline constexpr const char* kSelectLastClosingRecord =

@@ -6,6 +6,7 @@
 #include "host/Errors.h"
 #include "host/ResultPacket.h"
 #include "host/Transaction.h"
+#include "ledger/HostTables.h"
 
 namespace runtime {
 
@@ -52,12 +53,7 @@ std::optional<ConfirmationRecord> ReadConfirmation(host::Gateway& gateway,
 }
 
 bool HasConfirmations(host::Gateway& gateway) {
-  try {
-    gateway.query("select CNF001 from HOSTCONFIRM where 1 = 0");
-    return true;
-  } catch (const host::DbError&) {
-    return false;
-  }
+  return ledger::HasHostTable(gateway, ledger::HostTable::Confirmations);
 }
 
 void RemoveConfirmation(host::Gateway& gateway, const host::TextList& keys) {

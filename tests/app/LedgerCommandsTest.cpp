@@ -200,6 +200,47 @@ TEST_F(LedgerCommands, ConfirmFinishesWhatAFailedConfirmationLeftUndone) {
   EXPECT_EQ(Volhost({"confirm", "--period", "200411"}).out, "no carry-forward voucher in 200411\n");
 }
 
+// A ledger that another tool made has none of the host's own tables: the commands that read
+// the parameters say what makes them, setting them makes their table, and a run makes the
+// table of its confirmations before it writes, so that it confirms what it made.
+TEST_F(LedgerCommands, ALedgerWithoutTheHostsTablesGetsThemWhenFirstWritten) {
+  auto sqlite = [&](const std::string& sql) {
+    ASSERT_EQ(std::system(("sqlite3 '" + db + "' \"" + sql + "\"").c_str()), 0) << sql;
+  };
+  sqlite(
+      "create table saved as select * from HOSTPARAM; drop table HOSTPARAM; drop table "
+      "HOSTCONFIRM; drop table HOSTCLOSE");
+  const std::string hint =
+      "The ledger has no table HOSTPARAM, where volhost keeps the system "
+      "parameters (a ledger made by another tool).";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"params"},
+        {"periods"},
+        {"balances", "--period", "200412"},
+        {"run", "VOLDA28", "--receive", "_Parent=CLI", "--receive", "_ParamValue1=20041231",
+         "--headless"}}) {
+    const auto refused = Volhost(args);
+    EXPECT_NE(refused.exitCode, 0) << args[0];
+    EXPECT_TRUE(Contains(refused.err, hint)) << refused.err;
+  }
+  EXPECT_EQ(Volhost({"params", "7:CFA002=2004", "7:CFA003=13"}).exitCode, 2);
+  EXPECT_TRUE(Contains(Volhost({"params"}).err, hint)) << "a refused setting makes no table";
+
+  const auto set = Volhost({"params", "7:CFA002=2004", "7:CFA003=12"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  sqlite(
+      "insert into HOSTPARAM select * from saved where not (PNODE = 7 and PKEY in ('CFA002', "
+      "'CFA003'))");
+  const auto run = Volhost({"run", "VOLDA28", "--receive", "_Parent=CLI", "--receive",
+                            "_ParamValue1=20041231", "--headless"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(Volhost({"voucher", "01-20041200000003"}).out,
+                       "确认 日期 20041231  用户 admin  模块 volda04  说明 -\n"));
+  EXPECT_EQ(Volhost({"post", "--period", "200412"}).exitCode, 0);
+  const auto closed = Volhost({"close", "--period", "200412"});
+  EXPECT_EQ(closed.exitCode, 0) << closed.err;
+}
+
 TEST_F(LedgerCommands, ParametersAreShownAndSetAndUnknownKeysNeedForce) {
   const auto all = Volhost({"params"});
   EXPECT_EQ(all.exitCode, 0);

@@ -173,10 +173,12 @@ TEST_F(RunOutcome, JsonCarriesTheVoucherItsLinesAndTheExitStatus) {
   EXPECT_EQ(Json(refused)["exitStatus"].toInt(), 1);
 }
 
-// The confirmation's table is gone: the voucher is in, the run says so with a status of its
-// own and how to finish, and a caller that retries with --once does not make it again.
+// The confirmation is refused: the voucher is in, the run says so with a status of its own
+// and how to finish, and a caller that retries with --once does not make it again.
 TEST_F(RunOutcome, AFailureAfterTheCommitNamesTheVoucherMadeAndHowToFinish) {
-  Sqlite("drop table HOSTCONFIRM");
+  Sqlite(
+      "create trigger refuse before insert on HOSTCONFIRM begin select raise(abort, 'refused'); "
+      "end");
   const auto run = Unattended("20041231", {"--json"});
   EXPECT_EQ(run.exitCode, 3) << run.err;
   const std::string line = LastLine(run.err);
