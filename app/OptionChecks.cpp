@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "KnownNames.h"
 #include "data/Names.h"
+#include "ledger/OpenPeriod.h"
 
 namespace volhost {
 
@@ -18,6 +19,15 @@ CLI::Validator AtMostBytes(int bytes, const std::string& what) {
 
 CLI::Validator UserId() {
   return AtMostBytes(data::kUserBytes, "the voucher's maker NDA009 and its poster NDA901");
+}
+
+CLI::Validator CalendarDate() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (ledger::IsCalendarDate(value)) return {};
+        return "is a calendar date YYYYMMDD, got '" + value + "'";
+      },
+      "");
 }
 
 CLI::Validator ParameterValue() {

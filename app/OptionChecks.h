@@ -13,6 +13,9 @@ CLI::Validator AtMostBytes(int bytes, const std::string& what);
 // The user's id, as node 1 key ID holds it.
 CLI::Validator UserId();
 
+// A calendar date YYYYMMDD.
+CLI::Validator CalendarDate();
+
 // NODE:KEY=VALUE whose value its key can hold, when volhost or VOLDA28 reads the key. A text
 // of another form passes: the command says what it takes.
 CLI::Validator ParameterValue();

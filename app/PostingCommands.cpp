@@ -224,8 +224,10 @@ void AddPostingCommands(CLI::App& root, Commands& commands) {
       "amounts negated");
   AddLedgerOptions(reverseCommand, reverse->ledger);
   AddVoucherArgument(reverseCommand, reverse->voucher, true);
-  reverseCommand->add_option("--date", reverse->date,
-                             "Date of the reversing voucher, YYYYMMDD (default: the original's)");
+  reverseCommand
+      ->add_option("--date", reverse->date,
+                   "Date of the reversing voucher, YYYYMMDD (default: the original's)")
+      ->check(CalendarDate());
   reverseCommand->add_option("--user", reverse->user, "Who makes it (default: HOSTPARAM node 1 ID)")
       ->check(UserId());
   reverseCommand->footer(

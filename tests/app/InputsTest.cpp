@@ -95,6 +95,8 @@ TEST_F(Inputs, OverLongAndBadValuesAreBadCommandLinesBeforeAnyWork) {
       {"run", "VOLDA28", "--text", std::string(256, 'x'), "--headless"},
       {"post", "01-20041200000001", "--user", tooLong},
       {"reverse", "01-20041200000001", "--user", tooLong},
+      {"reverse", "01-20041200000001", "--date", "2004-12-31"},
+      {"reverse", "01-20041200000001", "--date", "20041301"},
       {"vouchers", "--type", "001"},
       {"voucher", "001-20041200000001"},
       {"voucher", "01", "200412000000011"},
