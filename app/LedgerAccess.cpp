@@ -95,6 +95,10 @@ std::unique_ptr<host::Gateway> OpenLedger(const LedgerLocation& ledger, Access a
   std::unique_ptr<host::Gateway> gateway;
   if (!ledger.odbc.empty()) {
     gateway = OpenOdbc(ledger, access);
+    // The SQLite driver names its file as Database=: it is the ledger all the same.
+    if (gateway->dialect() == host::Dialect::Sqlite)
+      if (const auto file = sqldb::AttributeValue(ledger.odbc, "Database"))
+        runtime::KeepFromOutput(*file);
   } else {
     runtime::KeepFromOutput(ledger.file);
     sqldb::SqliteOptions options;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OdbcBackend.h"
 #include "support/VolhostProcess.h"
 
 namespace {
@@ -134,6 +135,11 @@ TEST_F(Inputs, APdfNeverTakesTheLedgersPlace) {
         << result.err;
   }
   fs::current_path(cwd);
+  // Reached through the SQLite ODBC driver, the file is the ledger all the same.
+  const auto odbc = RunVolhost({"voucher", "--odbc", testsupport::OdbcConnectionStringFor(db),
+                                "01-20041200000001", "--pdf", dir + "/link.pdf"});
+  EXPECT_EQ(odbc.exitCode, 1) << odbc.err;
+  EXPECT_TRUE(Contains(odbc.err, "itself")) << odbc.err;
   EXPECT_EQ(Read(db), before);
 
   const std::string pdf = dir + "/voucher.pdf";
