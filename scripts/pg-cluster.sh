@@ -11,6 +11,10 @@
 #   VOLDA_PG_DIR            the cluster's folder
 #   VOLDA_TEST_PG           an ODBC connection string to it, without Database= and password
 #   VOLDA_TEST_PG_PASSWORD  the superuser's password
+#   ODBCSYSINI              a folder with the machine's odbcinst.ini, every driver's CommLog
+#                           off: Debian registers psqlODBC with CommLog=1, and the driver then
+#                           leaves a /tmp/psqlodbc_*.log at each disconnect whatever the
+#                           connection string says
 # VOLDA_PG_PORT chooses the first port tried (55432); a port in use moves on to the next.
 set -eu
 
@@ -65,6 +69,9 @@ start() {
     die "initdb failed"
   fi
   rm -f "$dir/password"
+  # The drivers as the machine registers them, without psqlODBC's communication log.
+  sed 's/^[[:space:]]*[Cc][Oo][Mm][Mm][Ll][Oo][Gg][[:space:]]*=.*/CommLog=0/' \
+    "${ODBCSYSINI:-/etc}/odbcinst.ini" >"$dir/odbcinst.ini" 2>/dev/null || : >"$dir/odbcinst.ini"
   # A throwaway cluster: no flush to disk, room for the concurrent tests.
   cat >>"$dir/data/postgresql.conf" <<EOF
 listen_addresses = '127.0.0.1'
@@ -95,6 +102,7 @@ EOF
   echo "VOLDA_PG_DIR='$dir'; export VOLDA_PG_DIR"
   echo "VOLDA_TEST_PG='DRIVER=$lib;Servername=127.0.0.1;Port=$port;Username=volda'; export VOLDA_TEST_PG"
   echo "VOLDA_TEST_PG_PASSWORD='$password'; export VOLDA_TEST_PG_PASSWORD"
+  echo "ODBCSYSINI='$dir'; export ODBCSYSINI"
 }
 
 stop() {

@@ -1,13 +1,19 @@
 // The ODBC backend on a PostgreSQL server through psqlODBC: the product and its dialect are
 // known from the driver, results are typed and named as on the embedded backend, values are
 // checked as SQL Server checks them, errors are told apart, and a statement that may fail on
-// purpose leaves its transaction standing.
+// purpose leaves its transaction standing; and the driver leaves no log behind.
 #include <gtest/gtest.h>
+
+#include <QProcess>
+#include <cctype>
+#include <filesystem>
 
 #include "host/Errors.h"
 #include "host/Helpers.h"
 #include "host/Transaction.h"
 #include "postgres/PostgresFixture.h"
+#include "support/QtApp.h"
+#include "support/VolhostProcess.h"
 
 namespace pgtest {
 namespace {
@@ -156,6 +162,30 @@ TEST_F(PostgresLedgerTest, AStatementThatMayFailLeavesItsTransactionStanding) {
   // The connection goes on.
   pg_->execute(insert, {"05", "later"});
   EXPECT_EQ(Count(*pg_, "KJSNUA"), 4);
+}
+
+// psqlODBC as Debian registers it (CommLog=1 in odbcinst.ini) writes /tmp/psqlodbc_*.log at each
+// disconnect, whatever the connection string says: the tests' drivers are registered without it
+// (scripts/pg-cluster.sh sets ODBCSYSINI).
+TEST_F(PostgresLedgerTest, AVolhostOnTheServerLeavesNoDriverLogBehind) {
+  testsupport::TestApp();
+  QProcess volhost;
+  volhost.start(QString::fromStdString(testsupport::VolhostPath()),
+                {"vouchers", "--odbc", QString::fromStdString(database_->connectionString())});
+  ASSERT_TRUE(volhost.waitForStarted());
+  const std::string pid = std::to_string(volhost.processId());
+  ASSERT_TRUE(volhost.waitForFinished(60000));
+  EXPECT_EQ(volhost.exitCode(), 0) << volhost.readAllStandardError().toStdString();
+  // psqlodbc_<program>_<user><pid>.log
+  for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+    const std::string name = entry.path().filename().string();
+    const std::string tail = pid + ".log";
+    if (name.rfind("psqlodbc_", 0) == 0 && name.size() > tail.size() &&
+        name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+        !std::isdigit(static_cast<unsigned char>(name[name.size() - tail.size() - 1])))
+      ADD_FAILURE() << "the driver left " << entry.path()
+                    << " (is ODBCSYSINI set as scripts/pg-cluster.sh sets it?)";
+  }
 }
 
 }  // namespace
