@@ -1,15 +1,25 @@
 #include "generation/BalanceFeed.h"
 
+#include "data/Names.h"
 #include "generation/Balances.h"
 #include "host/Connection.h"
+#include "host/Helpers.h"
 #include "host/ReadAhead.h"
 
 namespace volda28 {
 
+void StartReadingBalances(host::TurDECoder& decoder) {
+  if (decoder.GetReceiveValue(data::kReceiveParent).empty()) return;
+  // A date that is none is refused before anything is read.
+  const std::string date = decoder.GetReceiveValue(data::kReceiveDate);
+  if (!host::IsCalendarDate(date)) return;
+  host::StartReadingAhead(decoder.Connection(), BalanceQuery(PeriodRangeOfDate(date)));
+}
+
 BalanceFeed::BalanceFeed(host::TurDECoder& decoder, const PeriodRange& range, bool readAhead) {
   const host::SqlStatement select = BalanceQuery(range);
   if (readAhead)
-    pending_ = host::QueryReadingAhead(decoder.Connection().gateway(), select.text, select.params);
+    pending_ = host::QueryReadingAhead(decoder.Connection(), select);
   else
     rows_ = decoder.DoMyQuery(select);
 }

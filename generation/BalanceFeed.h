@@ -11,6 +11,11 @@
 
 namespace volda28 {
 
+// An unattended run's balance query follows from its voucher date alone: begun before the
+// form is made, its rows are read while the form, the account list and the checks before the
+// query are made, and the BalanceFeed of the same range takes them (host/ReadAhead.h).
+void StartReadingBalances(host::TurDECoder& decoder);
+
 class BalanceFeed {
  public:
   // Runs the balance query of `range`; within the generation's transaction.

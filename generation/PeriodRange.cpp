@@ -41,4 +41,21 @@ PeriodRange PeriodRangeOf(const std::string& transferMonth) {
   return {year + "01", year + CharactersAt(transferMonth, 6, 2)};
 }
 
+namespace {
+
+std::string MonthOfDate(const std::string& voucherDate) {
+  return voucherDate.size() > 4 ? voucherDate.substr(4, 2) : std::string();
+}
+
+}  // namespace
+
+std::string TransferMonthOfDate(const std::string& voucherDate, const std::string& separator) {
+  return voucherDate.substr(0, 4) + separator + MonthOfDate(voucherDate);
+}
+
+PeriodRange PeriodRangeOfDate(const std::string& voucherDate) {
+  const std::string year = voucherDate.substr(0, 4);
+  return {year + "01", year + MonthOfDate(voucherDate)};
+}
+
 }  // namespace volda28

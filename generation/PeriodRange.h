@@ -15,6 +15,14 @@ struct PeriodRange {
 // Characters the text does not have give nothing, so an empty text gives "01" and "".
 PeriodRange PeriodRangeOf(const std::string& transferMonth);
 
+// The transfer month that an unattended run shows for its voucher date "YYYYMMDD": the
+// year, the ledger's separator (CAA003), the month.
+std::string TransferMonthOfDate(const std::string& voucherDate, const std::string& separator);
+
+// The range of that transfer month whatever one-character separator it has: known before
+// the ledger's parameters are read.
+PeriodRange PeriodRangeOfDate(const std::string& voucherDate);
+
 // Whether reading by position gives the month the text shows: no more than seven characters
 // and no digit where the separator belongs. A separator that is missing or longer than one
 // character (CAA003) would move the month and widen or empty the range.

@@ -2,6 +2,7 @@
 // The ADO connection and command of the base form, and the ADO dataset that a form design
 // opens on that connection (the account list, for instance).
 #include <QObject>
+#include <memory>
 #include <string>
 
 #include "host/DataSet.h"
@@ -10,12 +11,17 @@
 
 namespace host {
 
+struct EarlyRead;
+
 class VOLHOST_API TADOConnection : public QObject {
   Q_OBJECT
  public:
-  TADOConnection(Gateway& gateway, QObject* owner = nullptr) : QObject(owner), gateway_(gateway) {}
+  TADOConnection(Gateway& gateway, QObject* owner = nullptr);
+  ~TADOConnection() override;
   Gateway& gateway() const { return gateway_; }
   std::string Provider = "SQLOLEDB.1";
+  // A query read ahead before it was asked for (host/ReadAhead.h); stopped with the connection.
+  std::unique_ptr<EarlyRead> earlyRead;
 
  private:
   Gateway& gateway_;

@@ -89,6 +89,16 @@ class VOLHOST_API Gateway {
   // this connection's transaction has written to the ledger (a temporary table of its own
   // aside), and when the backend offers none.
   virtual std::unique_ptr<Gateway> openReader() { return nullptr; }
+
+  // What this connection reads of the ledger now, as a text that changes whenever that
+  // changes: another connection committed, or this one wrote to the ledger. A mark taken
+  // before a reader was opened that equals one taken inside a transaction later says that the
+  // reader read what the transaction reads. Empty when the backend cannot tell.
+  virtual std::string ledgerMark() { return {}; }
+
+  // Stops the statement that another thread runs on this connection as soon as it can; the
+  // statement then fails. For a reader whose rows nobody will take.
+  virtual void interrupt() {}
 };
 
 // `name` when it is a plain identifier (a letter, then letters, digits and '_'), which a

@@ -5,6 +5,7 @@
 
 #include "host/Export.h"
 #include "host/Forms.h"
+#include "host/TurDECoder.h"
 
 namespace host {
 
@@ -18,10 +19,15 @@ enum DsPlugInResult : std::int32_t {
   kPlugInFailed = -1,  // an error reached the host (the host has reported it)
 };
 
+// What a plug-in may start on the host session before its form is made, such as a query that
+// it knows it will read (host/ReadAhead.h). Its failure stops nothing: the form's start
+// meets the same fault where it matters.
+using EarlyStart = void (*)(TurDECoder& decoder);
+
 // `hostInt` names a host session that the host prepared; `paramText` is a length-prefixed
 // text (one length byte, then up to 255 characters) that the form's start may read and write.
-// No exception leaves this function.
+// `early`, when given, runs first. No exception leaves this function.
 VOLHOST_API std::int32_t DsPlugIn(FormFactory factory, std::int32_t hostInt,
-                                  unsigned char* paramText) noexcept;
+                                  unsigned char* paramText, EarlyStart early = nullptr) noexcept;
 
 }  // namespace host

@@ -23,7 +23,8 @@ void Report(HostSession& session, const std::exception& error) noexcept {
 
 }  // namespace
 
-std::int32_t DsPlugIn(FormFactory factory, std::int32_t hostInt, unsigned char*) noexcept {
+std::int32_t DsPlugIn(FormFactory factory, std::int32_t hostInt, unsigned char*,
+                      EarlyStart early) noexcept {
   HostSession* session = HostSession::FromHandle(hostInt);
   if (session == nullptr) {
     std::cerr << "volhost: error: no host session with handle " << hostInt << std::endl;
@@ -31,6 +32,13 @@ std::int32_t DsPlugIn(FormFactory factory, std::int32_t hostInt, unsigned char*)
   }
   // The form may delete itself on close; QPointer tells whether it is still there.
   QPointer<TfrmRadical> form;
+  if (early != nullptr) {
+    try {
+      early(*session);
+    } catch (const std::exception&) {
+      // The form's start meets the same fault and reports it.
+    }
+  }
   try {
     if (factory == nullptr) throw HostError("The plug-in gave no form");
     form = factory(HostContext{session, &session->Connection()});

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/Connection.h"
+#include "host/Errors.h"
+
 namespace host {
 
 namespace {
@@ -25,10 +28,14 @@ class ReadAheadCursor final : public Cursor {
       : reader_(std::move(reader)), thread_([this, sql, params] { read(sql, params); }) {}
 
   ~ReadAheadCursor() override {
+    bool reading;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
+      reading = !finished_;
     }
+    // Rows that nobody will take are not read to the end.
+    if (reading) reader_->interrupt();
     room_.notify_all();
     thread_.join();
   }
@@ -133,6 +140,32 @@ std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& s
     if (std::unique_ptr<Gateway> reader = gateway.openReader())
       return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params);
   return gateway.query(sql, params);
+}
+
+void StartReadingAhead(TADOConnection& connection, const SqlStatement& select) {
+  connection.earlyRead.reset();
+  Gateway& gateway = connection.gateway();
+  try {
+    // Marked first: whatever is committed from here on tells the reader's rows apart.
+    auto early = std::make_unique<EarlyRead>(EarlyRead{select, gateway.ledgerMark(), nullptr});
+    if (early->mark.empty()) return;
+    std::unique_ptr<Gateway> reader = gateway.openReader();
+    if (!reader) return;
+    early->rows = std::make_unique<ReadAheadCursor>(std::move(reader), select.text, select.params);
+    connection.earlyRead = std::move(early);
+  } catch (const DbError&) {
+    // Read when asked for, as without this; a fault of the ledger shows there.
+  }
+}
+
+std::unique_ptr<Cursor> QueryReadingAhead(TADOConnection& connection, const SqlStatement& select) {
+  Gateway& gateway = connection.gateway();
+  if (std::unique_ptr<EarlyRead> early = std::move(connection.earlyRead)) {
+    if (early->select.text == select.text && early->select.params == select.params &&
+        gateway.inTransaction() && gateway.ledgerMark() == early->mark)
+      return std::move(early->rows);
+  }
+  return QueryReadingAhead(gateway, select.text, select.params);
 }
 
 }  // namespace host

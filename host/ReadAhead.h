@@ -6,8 +6,11 @@
 
 #include "host/Export.h"
 #include "host/Gateway.h"
+#include "host/Values.h"
 
 namespace host {
+
+class TADOConnection;
 
 // The rows of `sql`, read ahead on gateway.openReader() when the gateway is in a transaction
 // and has a reader to offer; otherwise gateway.query() itself, read as it is taken. The
@@ -16,5 +19,27 @@ namespace host {
 // A failure of the reading thread is raised by the cursor where the rows would have come.
 VOLHOST_API std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& sql,
                                                       const ParamRow& params = {});
+
+// A reading begun before its query was asked for, which the connection keeps until then.
+struct EarlyRead {
+  SqlStatement select;
+  std::string mark;  // the gateway's ledgerMark() before the reader was opened
+  std::unique_ptr<Cursor> rows;
+};
+
+// Starts reading `select` ahead at once, on a reader of the connection's gateway: for a run
+// that knows a query it will ask for once its transaction has begun, before it has done what
+// comes first (made its form, run its checks), so that its rows are read meanwhile. Nothing
+// is started when the gateway offers no reader or cannot mark what it reads; a reading begun
+// before is stopped.
+VOLHOST_API void StartReadingAhead(TADOConnection& connection, const SqlStatement& select);
+
+// QueryReadingAhead on the connection's gateway. The rows that StartReadingAhead began to read
+// are taken when they are of the same text with the same values and the ledger is still what
+// that reader read: the transaction open, nothing committed by another connection and nothing
+// written on this one since it began. Otherwise that reading is stopped and the query read
+// anew.
+VOLHOST_API std::unique_ptr<Cursor> QueryReadingAhead(TADOConnection& connection,
+                                                      const SqlStatement& select);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include "data/Names.h"
 #include "data/Statements.h"
+#include "generation/PeriodRange.h"
 #include "generation/RequestCheck.h"
 #include "host/Errors.h"
 #include "host/Helpers.h"
@@ -82,8 +83,7 @@ bool TfrmVOLda28::BeforeStart() {
     received.way = Way::kUnattended;
     received.voucherDate = FParamValue1;
     CheckRequest(received, decoder, edDate->EditLabel()->text().toStdString());
-    txtMonth->SetText(FParamValue1.substr(0, 4) + ledger(data::kMonthSeparator) +
-                      (FParamValue1.size() > 4 ? FParamValue1.substr(4, 2) : std::string()));
+    txtMonth->SetText(TransferMonthOfDate(FParamValue1, ledger(data::kMonthSeparator)));
     edDate->SetText(FParamValue1);
     FBatchState = 0;
     Go();

@@ -1,6 +1,7 @@
 // The library's one export: the host calls StartPlug by name to open the carry-forward form.
 #include <cstdint>
 
+#include "generation/BalanceFeed.h"
 #include "host/PlugIn.h"
 #include "plugin/FrmVOLda28.h"
 #include "plugin/PlugInText.h"
@@ -18,7 +19,8 @@ StartPlug(std::int32_t hostInt, const unsigned char* paramText) {
   try {
     // The form's start may write into its text; that must not reach the host's.
     volda28::PlugInText text = volda28::CopyPlugInText(paramText);
-    return host::DsPlugIn(&volda28::CreateFrmVOLda28, hostInt, text.data());
+    return host::DsPlugIn(&volda28::CreateFrmVOLda28, hostInt, text.data(),
+                          &volda28::StartReadingBalances);
   } catch (...) {
     return host::kPlugInFailed;
   }

@@ -42,6 +42,7 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
   void sendPending() override { inner_->sendPending(); }
   std::unique_ptr<host::Gateway> openReader() override { return inner_->openReader(); }
+  std::string ledgerMark() override { return inner_->ledgerMark(); }
 
   // Whether the lock is still held (nothing committed yet).
   bool holding() const { return holding_; }

@@ -129,6 +129,17 @@ std::unique_ptr<host::Gateway> SqliteGateway::openReader() {
   }
 }
 
+std::string SqliteGateway::ledgerMark() {
+  // data_version changes with every commit of another connection (as the open transaction,
+  // if any, sees them) but not with this connection's own writes, which the rest counts.
+  const std::string committed = FirstColumn(connection_, "PRAGMA main.data_version");
+  if (committed.empty()) return {};
+  const Written written = WrittenSoFar();
+  return committed + ":" + std::to_string(written.rows) + ":" + written.mainSchema;
+}
+
+void SqliteGateway::interrupt() { sqlite3_interrupt(connection_->handle()); }
+
 std::size_t SqliteGateway::statementsPrepared() const { return connection_->statementsPrepared(); }
 
 std::string SqliteGateway::sqliteText(const std::string& sql) const {

@@ -53,6 +53,9 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   void release(const std::string& name) override;
   // Another connection to the same file, read-only; none for a database in memory.
   std::unique_ptr<host::Gateway> openReader() override;
+  // The commits of other connections seen (PRAGMA data_version) and what this one wrote.
+  std::string ledgerMark() override;
+  void interrupt() override;
 
   // How many statements the connection has compiled so far; a statement run again comes from
   // the cache and does not count.

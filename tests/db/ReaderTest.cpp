@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "DbFixture.h"
+#include "host/Connection.h"
 #include "host/Errors.h"
 #include "host/ReadAhead.h"
 
@@ -84,6 +87,109 @@ TEST_F(Reader, AQueryReadAheadGivesTheRowsOfTheQueryItself) {
   auto ahead = host::QueryReadingAhead(*db_, select);
   EXPECT_EQ(RowTexts(*ahead), expected);
   db_->rollback();
+}
+
+// The ledger's gateway, counting the readers it opens.
+class CountingReaders : public host::Gateway {
+ public:
+  explicit CountingReaders(host::Gateway& inner) : inner_(inner) {}
+  host::Dialect dialect() const override { return inner_.dialect(); }
+  void execute(const std::string& sql, const host::ParamRow& params) override {
+    inner_.execute(sql, params);
+  }
+  std::unique_ptr<host::Cursor> query(const std::string& sql,
+                                      const host::ParamRow& params) override {
+    return inner_.query(sql, params);
+  }
+  void begin() override { inner_.begin(); }
+  void commit() override { inner_.commit(); }
+  void rollback() override { inner_.rollback(); }
+  bool inTransaction() const override { return inner_.inTransaction(); }
+  std::unique_ptr<host::Gateway> openReader() override {
+    auto reader = inner_.openReader();
+    if (reader) ++opened;
+    return reader;
+  }
+  std::string ledgerMark() override { return inner_.ledgerMark(); }
+  int opened = 0;
+
+ private:
+  host::Gateway& inner_;
+};
+
+// A reading begun before the transaction that asks for it: taken only when it read what the
+// transaction reads, else read anew. A commit of another workstation in between must not be
+// missed by the vouchers written on it.
+TEST_F(Reader, AReadingBegunEarlyIsTakenOnlyWhileTheLedgerIsWhatItRead) {
+  const host::SqlStatement counting{"select count(*) from KJSNUA where NUA001 > :FIRST", {"0"}};
+  const auto insert = [](host::Gateway& gateway, const std::string& type) {
+    gateway.execute("insert into KJSNUA (NUA001, NUA002) values (:A, 'x')", {type});
+  };
+  const struct {
+    const char* name;
+    std::function<void(host::Gateway&self, host::Gateway&other)> beforeBegin, inTransaction;
+    host::SqlStatement asked;
+    std::int64_t count;
+    int readersOpened;
+  } cases[] = {
+      {"nothing in between", {}, {}, counting, 1, 1},
+      {"another connection commits",
+       [&](auto&, auto& other) { insert(other, "02"); },
+       {},
+       counting,
+       2,
+       2},
+      {"this connection writes before its transaction",
+       [&](auto& self, auto&) { insert(self, "02"); },
+       {},
+       counting,
+       2,
+       2},
+      {"the transaction writes before it asks",
+       {},
+       [&](auto& self, auto&) { insert(self, "02"); },
+       counting,
+       2,
+       1},
+      {"another value asked", {}, {}, {counting.text, {"01"}}, 0, 2},
+      {"another text asked", {}, {}, {counting.text + " ", {"0"}}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->execute("delete from KJSNUA");
+    insert(*db_, "01");
+    auto other = sqldb::OpenSqliteGateway(path_);
+    CountingReaders gateway(*db_);
+    host::TADOConnection connection(gateway);
+    host::StartReadingAhead(connection, counting);
+    ASSERT_EQ(gateway.opened, 1);
+    if (c.beforeBegin) c.beforeBegin(*db_, *other);
+    gateway.begin();
+    if (c.inTransaction) c.inTransaction(*db_, *other);
+    auto rows = host::QueryReadingAhead(connection, c.asked);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(std::get<std::int64_t>(rows->value(0)), c.count);
+    EXPECT_FALSE(rows->next());
+    EXPECT_EQ(gateway.opened, c.readersOpened);
+    rows.reset();
+    gateway.rollback();
+  }
+}
+
+TEST_F(Reader, NoReadingIsBegunEarlyWhereNoneCouldBeTaken) {
+  auto memory = sqldb::OpenSqliteGateway(":memory:");
+  host::TADOConnection inMemory(*memory);
+  host::StartReadingAhead(inMemory, "select 1");
+  EXPECT_EQ(inMemory.earlyRead, nullptr);
+  // Another backend that cannot tell what its connection reads offers none either.
+  struct Unmarked : CountingReaders {
+    using CountingReaders::CountingReaders;
+    std::string ledgerMark() override { return {}; }
+  } unmarked(*db_);
+  host::TADOConnection connection(unmarked);
+  host::StartReadingAhead(connection, "select 1");
+  EXPECT_EQ(connection.earlyRead, nullptr);
+  EXPECT_EQ(unmarked.opened, 0);
 }
 
 }  // namespace

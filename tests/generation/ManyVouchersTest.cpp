@@ -8,10 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "generation/BalanceFeed.h"
 #include "generation/Balances.h"
 #include "generation/PeriodRange.h"
 #include "generation/VoucherRows.h"
 #include "host/Errors.h"
+#include "host/PlugIn.h"
+#include "plugin/FrmVOLda28.h"
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
 #include "support/OdbcBackend.h"
@@ -225,6 +228,47 @@ TEST_P(ManyVouchers, AFaultWhileTheBalancesAreReadAheadLeavesTheLedgerAsItWas) {
     EXPECT_EQ(failingGateway->matched(), fault.failAt) << "the fault was not reached";
     EXPECT_TRUE(ledger.Dump() == before) << "the ledger changed";
   }
+}
+
+// Started as the host starts it (StartPlug), an unattended run begins to read its balances
+// before its form is made, and takes those rows: the vouchers are those of a run that reads
+// them when it asks.
+TEST_P(ManyVouchers, BalancesReadFromBeforeTheFormIsMadeMakeTheSameVouchers) {
+  const auto voucherLines = [this] {
+    std::string text;
+    for (const std::string& number : ledger.VoucherNumbers("02"))
+      for (const testsupport::VoucherLine& l : ledger.Lines("02", number))
+        text += number + " " + l.line + " " + l.account + " " + std::to_string(l.direction) + " " +
+                l.customer + " " + std::to_string(l.local) + "\n";
+    return text;
+  };
+  {
+    LedgerSession run(ledger);
+    testsupport::RunUnattended(run, "20040131");
+    ASSERT_FALSE(run.session().errorReached()) << run.session().errors().front();
+  }
+  const std::string asked = voucherLines();
+  ASSERT_FALSE(asked.empty());
+  ledger.Exec("delete from HOSTCONFIRM");
+  ledger.Exec("delete from KJSNDB");
+  ledger.Exec("delete from KJSNDA");
+
+  FailingGateway* gateway = nullptr;
+  LedgerSession run(ledger, [&](std::unique_ptr<host::Gateway> inner) {
+    auto wrapper = std::make_unique<FailingGateway>(std::move(inner), "", 0, true);
+    gateway = wrapper.get();
+    return wrapper;
+  });
+  run.session().SetReceiveValue("_Parent", "VOLDA27");
+  run.session().SetReceiveValue("_ParamValue1", "20040131");
+  unsigned char text[256] = {0};
+  EXPECT_EQ(host::DsPlugIn(&CreateFrmVOLda28, run.session().handle(), text, &StartReadingBalances),
+            host::kPlugInClosed);
+  ASSERT_FALSE(run.session().errorReached()) << run.session().errors().front();
+  EXPECT_TRUE(voucherLines() == asked) << "other vouchers";
+  // Through ODBC there is no second connection to read on.
+  EXPECT_EQ(gateway->readersGiven(), testsupport::UseOdbcBackend() ? 0 : 1)
+      << "the rows read early were not the ones taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(BalanceRows, ManyVouchers, ::testing::Values(500, 998, 1500, 5000),

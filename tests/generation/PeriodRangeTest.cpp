@@ -31,5 +31,22 @@ INSTANTIATE_TEST_SUITE_P(Months, PeriodRangeCases,
                                            RangeCase{"2004/", "200401", "2004"},
                                            RangeCase{"", "01", ""}));
 
+// An unattended run begins to read its balances before it has read the separator: the range
+// it reads must be that of the month it then shows.
+TEST(PeriodRangeOfDate, IsTheRangeOfTheTransferMonthWhateverItsSeparator) {
+  for (const char* date : {"20041231", "20040131", "20040615", "19991130"}) {
+    for (const char* separator : {"/", "-", ".", " ", "年"}) {
+      SCOPED_TRACE(std::string(date) + " '" + separator + "'");
+      const std::string month = TransferMonthOfDate(date, separator);
+      ASSERT_TRUE(ReadsByPosition(month));
+      const PeriodRange range = PeriodRangeOf(month);
+      const PeriodRange early = PeriodRangeOfDate(date);
+      EXPECT_EQ(early.first, range.first);
+      EXPECT_EQ(early.last, range.last);
+    }
+  }
+  EXPECT_EQ(TransferMonthOfDate("20041231", "/"), "2004/12");
+}
+
 }  // namespace
 }  // namespace volda28

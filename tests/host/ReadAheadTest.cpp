@@ -3,9 +3,13 @@
 // wait for the rest.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "host/Connection.h"
 #include "host/Errors.h"
 #include "host/ReadAhead.h"
 #include "host/ResultPacket.h"
@@ -128,6 +132,48 @@ TEST(ReadAhead, ACallerThatStopsEarlyDoesNotWaitForTheRest) {
   auto cursor = host::QueryReadingAhead(gateway, "select");
   ASSERT_TRUE(cursor->next());
   cursor.reset();
+}
+
+// A gateway whose reader's rows never come: its query runs until it is interrupted (or gives
+// up after a while, so that a reading that is waited for ends the test).
+class EndlessReader final : public host::Gateway {
+ public:
+  using Flag = std::shared_ptr<std::atomic<bool>>;
+  explicit EndlessReader(Flag interrupted) : interrupted_(std::move(interrupted)) {}
+  host::Dialect dialect() const override { return host::Dialect::Sqlite; }
+  void execute(const std::string&, const host::ParamRow&) override {}
+  std::unique_ptr<Cursor> query(const std::string&, const host::ParamRow&) override {
+    for (int waited = 0; !*interrupted_ && waited < 10000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*interrupted_) throw host::DbError("interrupted");
+    return std::make_unique<NumberedRows>(0, 0);
+  }
+  void begin() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  std::unique_ptr<host::Gateway> openReader() override {
+    return std::make_unique<EndlessReader>(readerInterrupted);
+  }
+  std::string ledgerMark() override { return "1"; }
+  void interrupt() override { *interrupted_ = true; }
+  Flag readerInterrupted = std::make_shared<std::atomic<bool>>(false);
+
+ private:
+  Flag interrupted_;
+};
+
+TEST(ReadAhead, AReadingBegunEarlyThatNobodyTakesIsStoppedNotWaitedFor) {
+  const auto writerInterrupted = std::make_shared<std::atomic<bool>>(false);
+  EndlessReader gateway(writerInterrupted);
+  {
+    host::TADOConnection connection(gateway);
+    host::StartReadingAhead(connection, "select");
+    ASSERT_NE(connection.earlyRead, nullptr);
+    // The connection ends with a run that was refused before it asked for the rows.
+  }
+  EXPECT_TRUE(*gateway.readerInterrupted);
+  EXPECT_FALSE(*writerInterrupted) << "the writing connection is left alone";
 }
 
 }  // namespace

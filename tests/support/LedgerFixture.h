@@ -166,6 +166,7 @@ class FailingGateway : public host::Gateway {
     if (reader) ++readersGiven_;
     return reader;
   }
+  std::string ledgerMark() override { return inner_->ledgerMark(); }
   int matched() const { return matched_; }
   int readersGiven() const { return readersGiven_; }
 
