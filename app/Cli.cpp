@@ -18,7 +18,9 @@ constexpr const char* kVersionLine = "volhost " VOLHOST_VERSION;
 std::string Footer() {
   return "Run 'volhost help COMMAND' for the options of a command.\n\n"
          "Exit status: 0 done, 1 an error reached the host (its message is on standard error),\n"
-         "2 the command line cannot be run; 'volhost help run' lists the statuses of a run.";
+         "2 the command line cannot be run, 5 the connection to a database server was lost during\n"
+         "the commit and whether it committed is not known; 'volhost help run' lists the statuses\n"
+         "of a run.";
 }
 
 // The help of volhost itself, even when a command (help) is chosen.

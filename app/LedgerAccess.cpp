@@ -49,6 +49,12 @@ std::unique_ptr<sqldb::OdbcGateway> OpenOdbc(const LedgerLocation& ledger, Acces
   options.readOnly = access == Access::ReadOnly;
   options.fetchInParts = fetchInParts;
   options.password = SeparatePassword(ledger);
+  // A commit whose answer is lost is asked after on a connection made as this one, the
+  // password read again where it was found.
+  if (access == Access::ReadWrite)
+    options.connectAgain = [ledger]() -> std::unique_ptr<sqldb::OdbcGateway> {
+      return OpenOdbc(ledger, Access::ReadOnly);
+    };
   // The password is not kept in memory beyond the connect call.
   struct Wipe {
     std::string& text;

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <iostream>
 
+#include "host/Errors.h"
+
 namespace volhost {
 
 void PrintError(const std::string& message) {
@@ -30,7 +32,8 @@ void KeepQtQuiet() {
 
 int Failed(const std::exception& error) {
   PrintError(error.what());
-  return kExitError;
+  return dynamic_cast<const host::CommitOutcomeUnknownError*>(&error) ? kExitCommitUnknown
+                                                                      : kExitError;
 }
 
 int BadCommandLine(const std::string& message, const std::string& command) {

@@ -50,7 +50,10 @@ std::string RunFooter() {
          "  2  the command line cannot be run\n"
          "  3  the voucher was made, then a later step failed: finish that step as the\n"
          "     message says, and do not run it again\n"
-         "  4  --once: the month is carried forward already\n";
+         "  4  --once: the month is carried forward already\n"
+         "  5  the connection to a database server was lost during the commit, and the server\n"
+         "     could not say whether it committed: see whether the vouchers are in the ledger\n"
+         "     before making them again\n";
   return out.str();
 }
 

@@ -60,6 +60,19 @@ class VOLHOST_API DuplicateKeyError : public DbError {
       : DbError("Violation of PRIMARY KEY constraint: " + detail, "23000") {}
 };
 
+// The connection was lost while the database committed, and whether it committed is not known
+// (SQLSTATE 08007, the standard's "connection failure during transaction"): what the
+// transaction wrote may be in the database or not. Look before doing it again.
+class VOLHOST_API CommitOutcomeUnknownError : public DbError {
+ public:
+  explicit CommitOutcomeUnknownError(const std::string& detail)
+      : DbError(
+            "The connection to the database was lost during the commit, and whether it "
+            "committed is not known: " +
+                detail,
+            "08007") {}
+};
+
 // A statement that the SQL compatibility layer does not translate.
 class VOLHOST_API UnsupportedSqlError : public DbError {
  public:

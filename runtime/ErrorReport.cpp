@@ -11,6 +11,9 @@ bool IsConnectionState(const std::string& state) { return state.rfind("08", 0) =
 
 std::string Headline(const std::exception& error) {
   // The most particular kinds first: they derive from DbError.
+  if (dynamic_cast<const host::CommitOutcomeUnknownError*>(&error))
+    return "提交时与数据库的连接中断，无法确定凭证是否已写入账套。请先查看账套中的凭证，再决定是否"
+           "重做。";
   if (dynamic_cast<const host::RefusedError*>(&error))
     return "账套的数据不能生成正确的凭证，本次没有写入任何内容。请按详细信息修正后再试。";
   if (dynamic_cast<const host::BusyError*>(&error))

@@ -75,6 +75,8 @@ const char* KindName(Kind kind) {
       return "preview";
     case Kind::kAlreadyCarriedForward:
       return "already carried forward";
+    case Kind::kCommitUnknown:
+      return "unknown";
   }
   return "failed";
 }
@@ -95,6 +97,8 @@ const char* JsonKind(Kind kind) {
       return "preview";
     case Kind::kAlreadyCarriedForward:
       return "already-carried-forward";
+    case Kind::kCommitUnknown:
+      return "commit-unknown";
   }
   return "failed";
 }
@@ -154,6 +158,17 @@ RunOutcome DecideOutcome(const Session& session, int moduleResult, bool preview)
                          (step.empty() ? std::string("a later step") : "its " + step) +
                          " failed: " + error + "; " + ToFinish(step, made),
                      3);
+    } else if (session.lastErrorCommitUnknown()) {
+      // Nothing was reported yet: the report comes after the commit. A month's carry-forward
+      // is found by its summary, and a run "once" makes it only if it is not there.
+      const std::string date = session.receivedValue(data::kReceiveDate);
+      outcome = Made(Kind::kCommitUnknown,
+                     "the vouchers may have been made or not: " + error +
+                         "; see whether they are in the ledger before making them again: "
+                         "volhost vouchers " +
+                         (date.size() >= 6 ? "--period " + date.substr(0, 6) : "--unposted") +
+                         " (run --once makes the month's carry-forward only if it is not there)",
+                     5);
     } else {
       outcome = Made(session.lastErrorRefused() ? Kind::kRefused : Kind::kFailed, error, 1);
     }

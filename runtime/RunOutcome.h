@@ -3,7 +3,8 @@
 // reached the host: one line for standard error, and the same as one JSON object. The exit
 // statuses: 0 the module ran and closed normally (vouchers made, nothing to carry forward, a
 // preview), 1 an error reached the host or the run was refused, 3 made but a later step failed
-// (finish that step; do not run it again), 4 carried forward already (a run "once"). A voucher
+// (finish that step; do not run it again), 4 carried forward already (a run "once"), 5 the
+// connection was lost during the commit and whether the vouchers are in is not known. A voucher
 // a run makes is not posted (记账) yet: `volhost post` posts it.
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct RunOutcome {
     kFailedAfterMaking,
     kPreview,
     kAlreadyCarriedForward,
+    kCommitUnknown,
   };
   Kind kind = Kind::kRefused;
   std::string detail;  // what the line says after the kind
@@ -48,7 +50,7 @@ VOLHOST_API RunOutcome AlreadyCarriedForward(const std::string& voucherKey,
                                              const std::string& period);
 
 // The one line on standard error: "made (not posted): …", "nothing to carry forward: …",
-// "refused: …", "failed: …", "preview: …", "already carried forward: …".
+// "refused: …", "failed: …", "preview: …", "already carried forward: …", "unknown: …".
 VOLHOST_API std::string OutcomeLine(const RunOutcome& outcome);
 
 // The outcome as one JSON object, with each voucher's lines read from `gateway` and the coded

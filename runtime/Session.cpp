@@ -235,6 +235,7 @@ void Session::HandleException(const std::exception& error) {
   failedStep_ = step_;
   errors_.push_back(error.what());
   lastErrorRefused_ = dynamic_cast<const host::RefusedError*>(&error) != nullptr;
+  lastErrorCommitUnknown_ = dynamic_cast<const host::CommitOutcomeUnknownError*>(&error) != nullptr;
   sink_->ShowError(DescribeError(error));
 }
 

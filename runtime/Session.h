@@ -79,6 +79,8 @@ class VOLHOST_API Session : public host::HostSession {
   bool errorReached() const { return !errors_.empty(); }
   // Whether the last error was a refusal (nothing wrong with the host; nothing written).
   bool lastErrorRefused() const { return lastErrorRefused_; }
+  // Whether the last error was a commit whose outcome is not known (the connection was lost).
+  bool lastErrorCommitUnknown() const { return lastErrorCommitUnknown_; }
   // What the plug-in reported it did, in order.
   const std::vector<host::RunReport>& reports() const { return reports_; }
   // The step that failed after the plug-in's work was committed, as the batch frame and the
@@ -138,6 +140,7 @@ class VOLHOST_API Session : public host::HostSession {
   std::vector<PartnerCall> partnerCalls_;
   std::vector<std::string> errors_;
   bool lastErrorRefused_ = false;
+  bool lastErrorCommitUnknown_ = false;
   std::vector<host::RunReport> reports_;
   // The step after the committed work that the run is in, and the one that failed.
   std::string step_;

@@ -6,6 +6,9 @@
 #
 #   eval "$(scripts/pg-cluster.sh start)"   starts one and prints the variables that name it
 #   scripts/pg-cluster.sh stop              stops the one of VOLDA_PG_DIR and removes its folder
+#   scripts/pg-cluster.sh down fast|immediate   shuts the server of VOLDA_PG_DIR down as
+#                                           `pg_ctl stop -m` does, keeping its folder
+#   scripts/pg-cluster.sh up                starts it again, on its port
 #
 # Printed by start, as shell assignments:
 #   VOLDA_PG_DIR            the cluster's folder
@@ -115,11 +118,35 @@ stop() {
   rm -rf "$dir"
 }
 
+cluster() {
+  dir=${VOLDA_PG_DIR:-}
+  [ -n "$dir" ] || die "VOLDA_PG_DIR names no cluster"
+  [ -d "$dir/data" ] || die "$dir holds no cluster"
+  bin=$(bindir)
+}
+
+down() {
+  case "${1:-}" in
+    fast | immediate) ;;
+    *) die "down takes fast or immediate" ;;
+  esac
+  cluster
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m "$1" -w -t 60 stop >/dev/null || die "the server did not stop"
+}
+
+up() {
+  cluster
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
+    die "the server did not start again"
+}
+
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
+  down) down "${2:-}" ;;
+  up) up ;;
   *)
-    echo "usage: $0 start | stop" >&2
+    echo "usage: $0 start | stop | down fast|immediate | up" >&2
     exit 2
     ;;
 esac

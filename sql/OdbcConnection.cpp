@@ -219,9 +219,9 @@ bool OdbcConnection::hasExactSums() {
 
 void OdbcConnection::requireLive() const {
   if (lost_)
-    throw host::DbError(
-        "The connection to the database was lost earlier in this session (" + description_ + ")",
-        "08003");
+    throw host::DbError("The connection to the database was lost earlier in this session" +
+                            (lostWhy_.empty() ? "" : ": " + lostWhy_) + " (" + description_ + ")",
+                        "08003");
 }
 
 std::shared_ptr<const Translation> OdbcConnection::translate(const std::string& tsql) {
@@ -589,11 +589,44 @@ void OdbcConnection::commit() {
     // A commit that fails (busy) leaves the transaction open, to be rolled back.
     executeDirect("COMMIT");
   } else {
-    check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_NULL_HSTMT, "COMMIT");
+    // A COMMIT whose answer the connection loses may have been done or not: the server's id of
+    // the transaction lets a new connection ask. One that wrote nothing has none (nothing to
+    // lose), nor does it need one.
+    std::string id;
+    if (product_ == OdbcProduct::Postgres) {
+      static const std::string sql =
+          "select coalesce(cast(pg_current_xact_id_if_assigned() as text), ''), 1";
+      const Columns ids = readColumns(sql, {});
+      if (!ids.empty()) id = ids.begin()->first;
+    }
+    try {
+      check(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_NULL_HSTMT, "COMMIT");
+    } catch (const host::DbError&) {
+      if (lost_) {
+        inTransaction_ = false;
+        unansweredCommit_ = id;
+      }
+      throw;
+    }
     if (endingDropsStatements_) freeStatements();
     setAutocommit(true);
   }
   inTransaction_ = false;
+}
+
+std::string OdbcConnection::transactionStatus(const std::string& id) {
+  static const std::string sql =
+      "select coalesce(pg_xact_status(cast(cast(? as text) as xid8)), 'unknown'), 1";
+  try {
+    const Columns status = readColumns(sql, {id});
+    return status.empty() ? "UNKNOWN" : status.begin()->first;
+  } catch (const host::DbError& error) {
+    // "transaction ID … is in the future": the id that this server gave out is beyond what it
+    // knows since it came back, so no record of the transaction, its commit least of all,
+    // reached its log before it stopped.
+    if (error.state() == "22023") return "NOT RECORDED";
+    throw;
+  }
 }
 
 void OdbcConnection::rollback() {

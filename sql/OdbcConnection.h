@@ -85,6 +85,19 @@ class OdbcConnection : public std::enable_shared_from_this<OdbcConnection> {
   void commit();
   void rollback();
   bool inTransaction() const { return inTransaction_; }
+  // The server's id of the transaction whose COMMIT the lost connection left unanswered
+  // (PostgreSQL's pg_current_xact_id), empty when no commit went so; the transaction is over
+  // for this connection either way.
+  const std::string& unansweredCommit() const { return unansweredCommit_; }
+  // What the server says of transaction `id` (pg_xact_status): "COMMITTED", "ABORTED",
+  // "IN PROGRESS", "UNKNOWN" when it no longer knows it, or "NOT RECORDED" when a server that
+  // stopped since has no record of it at all (it cannot have committed).
+  std::string transactionStatus(const std::string& id);
+  // Every later call says `why` the connection is of no more use.
+  void markLost(const std::string& why) {
+    lost_ = true;
+    lostWhy_ = why;
+  }
   // PostgreSQL ends the whole transaction on a failed statement: what follows fails, and its
   // COMMIT rolls back. rolledBackToSavepoint() says that the failure was undone.
   bool failureEndsTransaction() const { return product_ == OdbcProduct::Postgres; }
@@ -115,6 +128,8 @@ class OdbcConnection : public std::enable_shared_from_this<OdbcConnection> {
   SQLHDBC dbc_ = SQL_NULL_HDBC;
   bool connected_ = false;
   bool lost_ = false;  // the driver said the connection is gone
+  std::string lostWhy_;
+  std::string unansweredCommit_;
   std::string description_;
   std::string productName_;
   OdbcProduct product_ = OdbcProduct::Other;

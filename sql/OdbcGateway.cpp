@@ -4,6 +4,8 @@
 #include <sqlext.h>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "host/Errors.h"
 #include "sql/OdbcConnection.h"
@@ -24,8 +26,12 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-OdbcGateway::OdbcGateway(std::shared_ptr<OdbcConnection> connection)
-    : connection_(std::move(connection)) {}
+OdbcGateway::OdbcGateway(std::shared_ptr<OdbcConnection> connection,
+                         std::function<std::unique_ptr<OdbcGateway>()> connectAgain,
+                         int commitRecheckMs)
+    : connection_(std::move(connection)),
+      connectAgain_(std::move(connectAgain)),
+      commitRecheckMs_(commitRecheckMs) {}
 
 OdbcGateway::~OdbcGateway() = default;
 
@@ -70,8 +76,52 @@ void OdbcGateway::begin() {
   connection_->begin();
 }
 void OdbcGateway::commit() {
+  // A failure before the COMMIT is sent commits nothing: the server ends the transaction.
   flush();
-  connection_->commit();
+  try {
+    connection_->commit();
+  } catch (const host::DbError& error) {
+    if (connection_->unansweredCommit().empty()) throw;
+    learnWhatTheCommitDid(connection_->unansweredCommit(), error);
+  }
+}
+
+void OdbcGateway::learnWhatTheCommitDid(const std::string& transaction, const host::DbError& lost) {
+  const std::string what = lost.what();
+  if (!connectAgain_) throw host::CommitOutcomeUnknownError("no new connection was tried; " + what);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(commitRecheckMs_);
+  std::string why;
+  for (;;) {
+    std::string status;
+    try {
+      status = connectAgain_()->connection_->transactionStatus(transaction);
+    } catch (const host::DbError& again) {
+      why = std::string("the server cannot be reached again: ") + again.what();
+    }
+    if (status == "COMMITTED") {
+      connection_->markLost(
+          "its answer to the commit never came, but the server, asked on a new connection, "
+          "says that the transaction was committed");
+      return;
+    }
+    if (status == "ABORTED" || status == "NOT RECORDED")
+      throw host::DbError(
+          "The connection to the database was lost during the commit; the server, asked on a "
+          "new connection, says that it rolled the transaction back" +
+              std::string(status == "ABORTED" ? "" : " (it has no record of it since it stopped)") +
+              ": nothing of it was committed (" + what + ")",
+          lost.state());
+    if (status == "IN PROGRESS") why = "the server is still at the commit";
+    if (!status.empty() && status != "IN PROGRESS") {
+      why = "the server no longer knows the transaction";
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  throw host::CommitOutcomeUnknownError(why + " (asked again for " +
+                                        std::to_string(commitRecheckMs_ / 1000) + " s); " + what);
 }
 void OdbcGateway::rollback() {
   batch_.Discard();
@@ -158,7 +208,8 @@ void* OdbcGateway::nativeHandle() const { return connection_->handle(); }
 
 std::unique_ptr<OdbcGateway> OpenOdbcGateway(const std::string& connectionString,
                                              const OdbcOptions& options) {
-  return std::make_unique<OdbcGateway>(std::make_shared<OdbcConnection>(connectionString, options));
+  return std::make_unique<OdbcGateway>(std::make_shared<OdbcConnection>(connectionString, options),
+                                       options.connectAgain, options.commitRecheckMs);
 }
 
 }  // namespace sqldb

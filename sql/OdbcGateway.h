@@ -3,9 +3,11 @@
 // from the driver: SQL Server gets the plug-in's T-SQL unchanged, with its placeholders bound
 // by position; any other product gets it through the compatibility layer of the SQLite
 // backend, with the same write checks and result types.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "host/Errors.h"
 #include "host/Export.h"
 #include "host/Gateway.h"
 #include "sql/OdbcInsertBatch.h"
@@ -31,13 +33,21 @@ struct OdbcOptions {
   // Results are fetched from the server a part at a time rather than whole at once, for a
   // reader of very many rows (psqlODBC: UseDeclareFetch), at a round trip a part.
   bool fetchInParts = false;
+  // How to reach the same database again on a new connection, for asking the server what
+  // became of a commit whose answer the lost connection never brought. It is asked again every
+  // half second for `commitRecheckMs`, while the server cannot be reached or is still at the
+  // commit. Without it such a commit is of unknown outcome (host::CommitOutcomeUnknownError).
+  std::function<std::unique_ptr<class OdbcGateway>()> connectAgain;
+  int commitRecheckMs = 10000;
 };
 
 class OdbcConnection;
 
 class VOLHOST_API OdbcGateway final : public host::Gateway {
  public:
-  explicit OdbcGateway(std::shared_ptr<OdbcConnection> connection);
+  explicit OdbcGateway(std::shared_ptr<OdbcConnection> connection,
+                       std::function<std::unique_ptr<OdbcGateway>()> connectAgain = {},
+                       int commitRecheckMs = 0);
   ~OdbcGateway() override;
 
   host::Dialect dialect() const override;
@@ -69,8 +79,13 @@ class VOLHOST_API OdbcGateway final : public host::Gateway {
  private:
   // Sends the rows of an INSERT that gathered (OdbcInsertBatch.h) before anything else goes.
   void flush();
+  // Learns on a new connection whether the transaction whose COMMIT went unanswered was
+  // committed: returns when it was, raises when it was not or when that cannot be learnt.
+  void learnWhatTheCommitDid(const std::string& transaction, const host::DbError& lost);
 
   std::shared_ptr<OdbcConnection> connection_;
+  std::function<std::unique_ptr<OdbcGateway>()> connectAgain_;
+  int commitRecheckMs_ = 0;
   OdbcInsertBatch batch_;
 };
 

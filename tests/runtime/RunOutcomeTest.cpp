@@ -175,5 +175,33 @@ TEST_F(Outcome, OnlyAFailureAfterACommittedVoucherIsExitStatusThree) {
   EXPECT_NE(Decided().detail.find("its confirmation failed: E"), std::string::npos);
 }
 
+// A commit whose outcome the server could not tell: neither made nor failed, and the month to
+// look at; a later failure of another kind is what it is.
+TEST_F(Outcome, ACommitOfUnknownOutcomeIsExitStatusFiveAndSaysWhereToLook) {
+  session->HandleException(host::CommitOutcomeUnknownError("the server cannot be reached"));
+  const RunOutcome unknown = Decided();
+  EXPECT_EQ(unknown.kind, RunOutcome::Kind::kCommitUnknown);
+  EXPECT_EQ(unknown.exitStatus, 5);
+  const std::string line = runtime::OutcomeLine(unknown);
+  EXPECT_EQ(line.rfind("unknown: the vouchers may have been made or not: ", 0), 0u) << line;
+  EXPECT_NE(line.find("volhost vouchers --period 200412"), std::string::npos) << line;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(runtime::OutcomeJson(
+                                                       unknown, nullptr, nullptr)))
+                               .object();
+  EXPECT_EQ(json["outcome"].toString(), "commit-unknown");
+  EXPECT_EQ(json["exitStatus"].toInt(), 5);
+
+  // Without a voucher date (a window's run) the unposted vouchers are where to look.
+  SetUp();
+  session->SetReceiveValue("_ParamValue1", "");
+  session->HandleException(host::CommitOutcomeUnknownError("the server cannot be reached"));
+  EXPECT_NE(Decided().detail.find("volhost vouchers --unposted"), std::string::npos);
+
+  SetUp();
+  session->HandleException(host::CommitOutcomeUnknownError("the server cannot be reached"));
+  Fail("E");
+  EXPECT_EQ(Decided().exitStatus, 1);
+}
+
 }  // namespace
 }  // namespace runtimetest
