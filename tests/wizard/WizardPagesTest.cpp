@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "data/MessageCodes.h"
+#include "host/LockWait.h"
 #include "plugin/FrmVOLda28.h"
+#include "runtime/LockWaitDisplay.h"
 #include "support/LedgerFixture.h"
 #include "support/LedgerRun.h"
+#include "support/OdbcBackend.h"
 
 namespace volda28 {
 namespace {
@@ -209,6 +213,38 @@ TEST_F(WizardPages, GenerateChecksTheTypeChosenSincePageTwoWasEntered) {
   EXPECT_TRUE(form->IsClosed());
   EXPECT_EQ(ledger.VoucherNumbers("07"), std::vector<std::string>{});
   ASSERT_EQ(ledger.VoucherNumbers("03").size(), 1u);
+  EXPECT_EQ(Messages(), std::vector<std::string>{data::kMsgVoucherMade});
+}
+
+// While another workstation writes to the ledger, 生成凭证 waits for it, and the wizard's status
+// bar says how long; once the other is done, the voucher is made. On a server ledger the lock
+// is the server's (the SQLite ODBC driver waits inside itself and tells nothing of it).
+TEST_F(WizardPages, GenerateShowsTheWaitWhileAnotherWorkstationWrites) {
+  if (testsupport::UseOdbcBackend() && !testsupport::UsePostgresBackend())
+    GTEST_SKIP() << "the SQLite ODBC driver's wait for the lock is not seen";
+  Start();
+  form->show();
+  Click(form->btnNext);
+  ExpectPageTwo(false, false);
+  form->edDate->SetText("20040131");
+  runtime::ShowLockWaitsInForms();
+  struct Forget {
+    ~Forget() { host::SetLockWaitObserver({}); }
+  } forget;
+  auto other = testsupport::OpenLedgerGateway(ledger.path());
+  other->begin();
+  std::string atOnce, afterASecond;
+  QTimer::singleShot(150, [&]() { atOnce = form->StatusBar->currentMessage().toStdString(); });
+  QTimer::singleShot(1200,
+                     [&]() { afterASecond = form->StatusBar->currentMessage().toStdString(); });
+  QTimer::singleShot(1500, [&]() { other->rollback(); });
+
+  Click(form->btnGenData);
+
+  EXPECT_EQ(atOnce, "等待账套… 0 秒");
+  EXPECT_EQ(afterASecond, "等待账套… 1 秒");
+  EXPECT_TRUE(form->IsClosed());
+  EXPECT_EQ(ledger.VoucherNumbers("02").size(), 1u);
   EXPECT_EQ(Messages(), std::vector<std::string>{data::kMsgVoucherMade});
 }
 
