@@ -13,7 +13,8 @@ namespace bench {
 struct ChildRun {
   int exitCode = -1;  // -1 when it did not end normally
   double seconds = 0;
-  long peakKiB = 0;  // the child's maximum resident set size
+  long peakKiB = 0;       // the child's maximum resident set size
+  double cpuSeconds = 0;  // its processor time, user and system
 };
 
 // Starts the process that starts the children. Call first thing in main(), before the
