@@ -14,10 +14,16 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "host/Errors.h"
+#include "host/PlugIn.h"
+#include "plugin/FrmVOLda28.h"
 #include "postgres/PostgresFixture.h"
+#include "runtime/MessageSink.h"
+#include "runtime/RunOutcome.h"
+#include "runtime/Session.h"
 #include "support/PostgresCluster.h"
 #include "support/QtApp.h"
 #include "support/VolhostProcess.h"
@@ -226,9 +232,25 @@ std::set<int> Sockets() {
   return sockets;
 }
 
-// The server commits, but its answer is lost on the way (here: this side's socket is shut while
-// the server is at the commit): the gateway asks on a new connection, waits while the server is
-// still at it, and learns that it committed. The connection it lost says so from then on.
+// The one socket among `now` that was not among `earlier`; -1 when not one.
+int NewSocket(const std::set<int>& earlier, const std::set<int>& now) {
+  std::vector<int> opened;
+  for (int fd : now)
+    if (!earlier.count(fd)) opened.push_back(fd);
+  return opened.size() == 1 ? opened.front() : -1;
+}
+
+// Shuts this side's socket `fd` of the connection to `database` once the server is at its
+// commit, so that the commit's answer is lost on the way while the server goes on and commits.
+std::thread LoseTheCommitsAnswer(const std::string& database, int fd) {
+  return std::thread([database, fd]() {
+    auto admin = testsupport::OpenPostgresAdmin();
+    if (Await(*admin, database, kCommitting) != 0) ::shutdown(fd, SHUT_RDWR);
+  });
+}
+
+// The gateway asks on a new connection, waits while the server is still at the commit, and
+// learns that it committed; the connection it lost says so from then on.
 TEST_F(ServerFaults, ACommitWhoseAnswerIsLostIsLearntOnANewConnection) {
   HoldCommits(*pg_, 2);
   const std::int64_t before = Vouchers();
@@ -236,17 +258,12 @@ TEST_F(ServerFaults, ACommitWhoseAnswerIsLostIsLearntOnANewConnection) {
   sqldb::OdbcOptions options;
   options.connectAgain = [this]() { return database_->Open(); };
   auto writer = database_->Open(options);
-  std::vector<int> opened;
-  for (int fd : Sockets())
-    if (!earlier.count(fd)) opened.push_back(fd);
-  ASSERT_EQ(opened.size(), 1u) << "the connection's socket";
+  const int fd = NewSocket(earlier, Sockets());
+  ASSERT_NE(fd, -1) << "the connection's socket";
   writer->begin();
   writer->execute(
       "insert into KJSNDA (NDA001, NDA002, NDA003, NDA011) values ('01', 'LOST', '20041231', 'F')");
-  std::thread cut([&]() {
-    auto admin = testsupport::OpenPostgresAdmin();
-    if (Await(*admin, database_->name(), kCommitting) != 0) ::shutdown(opened.front(), SHUT_RDWR);
-  });
+  std::thread cut = LoseTheCommitsAnswer(database_->name(), fd);
   EXPECT_NO_THROW(writer->commit());
   cut.join();
   EXPECT_EQ(Vouchers(), before + 1);
@@ -256,6 +273,36 @@ TEST_F(ServerFaults, ACommitWhoseAnswerIsLostIsLearntOnANewConnection) {
   } catch (const host::DbError& error) {
     EXPECT_TRUE(Contains(error.what(), "says that the transaction was committed")) << error.what();
   }
+}
+
+// A run whose vouchers were committed though the answer was lost: they are made (exit status 3),
+// the confirmation after them failed on the lost connection, and the outcome says how to finish.
+TEST_F(ServerFaults, ARunWhoseCommitsAnswerIsLostEndsAsMadeWithTheConfirmationToFinish) {
+  HoldCommits(*pg_, 2);
+  const std::int64_t before = Vouchers();
+  const std::set<int> earlier = Sockets();
+  sqldb::OdbcOptions options;
+  options.connectAgain = [this]() { return database_->Open(); };
+  runtime::Session session(database_->Open(options),
+                           std::make_unique<runtime::RecordingMessageSink>(), true);
+  const int fd = NewSocket(earlier, Sockets());
+  ASSERT_NE(fd, -1) << "the session's socket";
+  std::ostringstream printout;
+  session.SetVoucherOutput(&printout);
+  session.SetReceiveValue("_Parent", "X");
+  session.SetReceiveValue("_ParamValue1", "20041231");
+  std::thread cut = LoseTheCommitsAnswer(database_->name(), fd);
+  // As StartPlug starts it, without the balances read ahead on a connection of their own.
+  unsigned char text[1] = {0};
+  const int result = host::DsPlugIn(&volda28::CreateFrmVOLda28, session.handle(), text);
+  cut.join();
+  const runtime::RunOutcome outcome = runtime::DecideOutcome(session, result, false);
+  const std::string line = runtime::OutcomeLine(outcome);
+  EXPECT_EQ(outcome.exitStatus, 3) << line;
+  EXPECT_TRUE(Contains(line, "was made (not posted); its confirmation failed")) << line;
+  EXPECT_TRUE(Contains(line, "says that the transaction was committed")) << line;
+  EXPECT_TRUE(Contains(line, "to finish: volhost confirm 01-")) << line;
+  EXPECT_EQ(Vouchers(), before + 1);
 }
 
 TEST_F(ServerFaults, AConnectionThatCannotBeMadeIsOneClearError) {
