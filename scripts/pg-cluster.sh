@@ -19,6 +19,9 @@
 #                           leaves a /tmp/psqlodbc_*.log at each disconnect whatever the
 #                           connection string says
 # VOLDA_PG_PORT chooses the first port tried (55432); a port in use moves on to the next.
+# VOLDA_PG_SOCKET_ONLY=1 makes a cluster that listens only on the socket in its folder, which
+# VOLDA_TEST_PG then names (local connections need no password): no other program can take its
+# port while it is down.
 set -eu
 
 die() {
@@ -77,7 +80,7 @@ start() {
     "${ODBCSYSINI:-/etc}/odbcinst.ini" >"$dir/odbcinst.ini" 2>/dev/null || : >"$dir/odbcinst.ini"
   # A throwaway cluster: no flush to disk, room for the concurrent tests.
   cat >>"$dir/data/postgresql.conf" <<EOF
-listen_addresses = '127.0.0.1'
+listen_addresses = '$([ "${VOLDA_PG_SOCKET_ONLY:-}" = 1 ] || echo 127.0.0.1)'
 unix_socket_directories = '$dir'
 fsync = off
 full_page_writes = off
@@ -103,7 +106,9 @@ EOF
     port=$((port + 1))
   done
   echo "VOLDA_PG_DIR='$dir'; export VOLDA_PG_DIR"
-  echo "VOLDA_TEST_PG='DRIVER=$lib;Servername=127.0.0.1;Port=$port;Username=volda'; export VOLDA_TEST_PG"
+  server=127.0.0.1
+  [ "${VOLDA_PG_SOCKET_ONLY:-}" = 1 ] && server=$dir
+  echo "VOLDA_TEST_PG='DRIVER=$lib;Servername=$server;Port=$port;Username=volda'; export VOLDA_TEST_PG"
   echo "VOLDA_TEST_PG_PASSWORD='$password'; export VOLDA_TEST_PG_PASSWORD"
   echo "ODBCSYSINI='$dir'; export ODBCSYSINI"
 }

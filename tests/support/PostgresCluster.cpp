@@ -22,7 +22,8 @@ std::string Assigned(const std::string& printed, const std::string& name) {
 
 PostgresCluster::PostgresCluster() {
   std::string printed;
-  Script("start", &printed);
+  // On its socket only: while it is down, another cluster could take a port of the loopback.
+  Script("start", &printed, "VOLDA_PG_SOCKET_ONLY=1 ");
   dir_ = Assigned(printed, "VOLDA_PG_DIR");
   connection_ = Assigned(printed, "VOLDA_TEST_PG");
   password_ = Assigned(printed, "VOLDA_TEST_PG_PASSWORD");
@@ -39,9 +40,11 @@ PostgresCluster::~PostgresCluster() {
   }
 }
 
-void PostgresCluster::Script(const std::string& arguments, std::string* out) const {
-  std::string command = "VOLDA_PG_DIR='" + dir_ + "' sh '" + std::string(VOLDA_SOURCE_DIR) +
-                        "/scripts/pg-cluster.sh' " + arguments + " 2>&1";
+void PostgresCluster::Script(const std::string& arguments, std::string* out,
+                             const std::string& settings) const {
+  std::string command = settings + "VOLDA_PG_DIR='" + dir_ + "' sh '" +
+                        std::string(VOLDA_SOURCE_DIR) + "/scripts/pg-cluster.sh' " + arguments +
+                        " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) throw host::HostError("cannot run scripts/pg-cluster.sh");
   std::string printed;

@@ -1,8 +1,8 @@
 #pragma once
 // A PostgreSQL cluster of one test program's own, for the tests that shut a server down: the
 // other tests keep the shared one of VOLDA_TEST_PG running. It is made by scripts/pg-cluster.sh
-// in a folder of its own and removed with it. Without VOLDA_TEST_PG the tests that need a server
-// are skipped, these too.
+// in a folder of its own and removed with it, and listens on its socket there only. Without
+// VOLDA_TEST_PG the tests that need a server are skipped, these too.
 #include <memory>
 #include <string>
 
@@ -30,7 +30,8 @@ class PostgresCluster {
   bool running() const { return running_; }
 
  private:
-  void Script(const std::string& arguments, std::string* out = nullptr) const;
+  void Script(const std::string& arguments, std::string* out = nullptr,
+              const std::string& settings = {}) const;
 
   std::string dir_;
   std::string connection_;  // without Database=
