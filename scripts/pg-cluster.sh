@@ -76,8 +76,11 @@ start() {
   fi
   rm -f "$dir/password"
   # The drivers as the machine registers them, without psqlODBC's communication log.
-  sed 's/^[[:space:]]*[Cc][Oo][Mm][Mm][Ll][Oo][Gg][[:space:]]*=.*/CommLog=0/' \
-    "${ODBCSYSINI:-/etc}/odbcinst.ini" >"$dir/odbcinst.ini" 2>/dev/null || : >"$dir/odbcinst.ini"
+  # (ODBCSYSINI may name the folder of another cluster of the tests, gone by now.)
+  registered=/etc/odbcinst.ini
+  [ -f "${ODBCSYSINI:-}/odbcinst.ini" ] && registered=$ODBCSYSINI/odbcinst.ini
+  sed 's/^[[:space:]]*[Cc][Oo][Mm][Mm][Ll][Oo][Gg][[:space:]]*=.*/CommLog=0/' "$registered" \
+    >"$dir/odbcinst.ini" 2>/dev/null || : >"$dir/odbcinst.ini"
   # A throwaway cluster: no flush to disk, room for the concurrent tests.
   cat >>"$dir/data/postgresql.conf" <<EOF
 listen_addresses = '$([ "${VOLDA_PG_SOCKET_ONLY:-}" = 1 ] || echo 127.0.0.1)'
