@@ -1,5 +1,7 @@
 #include "generation/BalanceFeed.h"
 
+#include <algorithm>
+
 #include "data/Names.h"
 #include "generation/Balances.h"
 #include "host/Connection.h"
@@ -22,6 +24,13 @@ BalanceFeed::BalanceFeed(host::TurDECoder& decoder, const PeriodRange& range, bo
     pending_ = host::QueryReadingAhead(decoder.Connection(), select);
   else
     rows_ = decoder.DoMyQuery(select);
+}
+
+bool BalanceFeed::Has(int row, int end) {
+  // As many as the reader hands over at once: the rows waiting are taken together.
+  constexpr int kStep = 128;
+  if (row < rows_->RecordCount()) return true;
+  return ReadUpTo(std::min(end, row + kStep)) > row;
 }
 
 int BalanceFeed::ReadUpTo(int count) {

@@ -23,11 +23,16 @@ class BalanceFeed {
   BalanceFeed(const BalanceFeed&) = delete;
   BalanceFeed& operator=(const BalanceFeed&) = delete;
 
-  // How many rows have been read: `count` at least, unless the query has fewer.
-  int ReadUpTo(int count);
+  // Whether the query has row `row` (from 0), reading on until it is there or the query has
+  // ended; rows before `end` are read with it as they come, so that the rows of a voucher are
+  // written while those after them are still being read.
+  bool Has(int row, int end);
   host::TDataSet& Rows() { return *rows_; }
 
  private:
+  // How many rows have been read: `count` at least, unless the query has fewer.
+  int ReadUpTo(int count);
+
   host::TurADOQueryView own_;
   host::TDataSet* rows_ = &own_;
   // The rows still to come; none once the query has given its last.

@@ -49,20 +49,18 @@ CarryForwardOutcome CarryForward(const CarryForwardRequest& request, host::TurDE
     return outcome;
   }
   BalanceFeed balances(decoder, range, request.way == Way::kUnattended);
-  if (balances.ReadUpTo(1) == 0) {
+  if (!balances.Has(0, data::kMaxBalanceRows)) {
     outcome.kind = CarryForwardOutcome::Kind::kNothingToCarry;
     return outcome;
   }
   if (progress) progress->Entered(CarryForwardProgress::Stage::kWritingLines);
   // A voucher numbers its working lines in three digits, two per balance row: more balance
   // rows than one voucher holds go into as many vouchers as they need, in the query's order.
-  for (int first = 0; balances.ReadUpTo(first + data::kMaxBalanceRows) > first;
+  for (int first = 0; balances.Has(first, first + data::kMaxBalanceRows);
        first += data::kMaxBalanceRows) {
     if (!outcome.vouchers.empty()) decoder.ExecuteSQL(data::kEmptyWorkTable);
-    const int end = std::min(first + data::kMaxBalanceRows, balances.Rows().RecordCount());
-    std::optional<PostedVoucher> voucher =
-        PostVoucher(decoder, request, balances.Rows(), first, end, workTableError,
-                    outcome.leftBelowACent, progress);
+    std::optional<PostedVoucher> voucher = PostVoucher(
+        decoder, request, balances, first, workTableError, outcome.leftBelowACent, progress);
     if (voucher) outcome.vouchers.push_back(std::move(*voucher));
   }
   outcome.balanceRows = balances.Rows().RecordCount();

@@ -102,11 +102,11 @@ void RefuseWithoutNormalDirection(const BalanceRow& row, const LineOptions& opti
 // Whether any balance row from `first` up to `end` gives a line that carries something; a
 // voucher of nothing but zero lines would post nothing, month after month. Usually the first
 // row answers.
-bool AnyLineCarries(host::TDataSet& balances, int first, int end, const LineOptions& options) {
-  const BalanceReader reader(balances);
+bool AnyLineCarries(BalanceFeed& balances, int first, int end, const LineOptions& options) {
+  const BalanceReader reader(balances.Rows());
   BalanceRow row;
-  balances.MoveTo(first);
-  for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
+  for (int at = first; at < end && balances.Has(at, end); ++at) {
+    balances.Rows().MoveTo(at);
     reader.Read(row);
     RefuseWithoutNormalDirection(row, options);
     const WorkLine profitAndLoss = BuildProfitAndLossLine(row, options, 1, {}, {});
@@ -119,17 +119,17 @@ bool AnyLineCarries(host::TDataSet& balances, int first, int end, const LineOpti
 
 // Two working lines per balance row; returns the sum of the P&L lines' local amounts.
 host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardRequest& request,
-                             const LineOptions& options, host::TDataSet& balances, int first,
-                             int end, const std::string& number, const std::string& workTableError,
+                             const LineOptions& options, BalanceFeed& balances, int first, int end,
+                             const std::string& number, const std::string& workTableError,
                              CarryForwardProgress* progress) {
   // The text once for all the lines.
   const std::string insert = data::kInsertWorkLine;
   int lineNumber = 1;
   host::Decimal total;
-  const BalanceReader reader(balances);
+  const BalanceReader reader(balances.Rows());
   BalanceRow row;  // read into again for every balance row
-  balances.MoveTo(first);
-  for (int at = first; at < end && !balances.Eof(); ++at, balances.Next()) {
+  for (int at = first; at < end && balances.Has(at, end); ++at) {
+    balances.Rows().MoveTo(at);
     reader.Read(row);
     RefuseWithoutNormalDirection(row, options);
     const WorkLine profitAndLoss =
@@ -139,7 +139,7 @@ host::Decimal WriteWorkLines(host::TurDECoder& decoder, const CarryForwardReques
                    false);
     total += profitAndLoss.NDB010;
     lineNumber += 2;
-    if (progress) progress->RowsWritten(at + 1, balances.RecordCount());
+    if (progress) progress->RowsWritten(at + 1, balances.Rows().RecordCount());
   }
   return total;
 }
@@ -197,18 +197,20 @@ LineTotals WriteVoucherLines(host::TurDECoder& decoder, const std::string& type,
 }  // namespace
 
 std::optional<PostedVoucher> PostVoucher(host::TurDECoder& decoder,
-                                         const CarryForwardRequest& request,
-                                         host::TDataSet& balances, int first, int end,
-                                         const std::string& workTableError,
+                                         const CarryForwardRequest& request, BalanceFeed& balances,
+                                         int first, const std::string& workTableError,
                                          std::vector<BalanceRow>& leftBelowACent,
                                          CarryForwardProgress* progress) {
+  const int end = first + data::kMaxBalanceRows;
   const LineOptions options = ReadLineOptions(decoder, request.reverseBySign);
   if (!AnyLineCarries(balances, first, end, options)) {
-    const BalanceReader reader(balances);
-    balances.MoveTo(first);
-    for (int at = first; at < end && !balances.Eof(); ++at, balances.Next())
+    const BalanceReader reader(balances.Rows());
+    int at = first;
+    for (; at < end && balances.Has(at, end); ++at) {
+      balances.Rows().MoveTo(at);
       reader.Read(leftBelowACent.emplace_back());
-    if (progress) progress->RowsWritten(end, balances.RecordCount());
+    }
+    if (progress) progress->RowsWritten(at, balances.Rows().RecordCount());
     return std::nullopt;
   }
   PostedVoucher voucher;
