@@ -99,6 +99,12 @@ class VOLHOST_API Gateway {
   // Stops the statement that another thread runs on this connection as soon as it can; the
   // statement then fails. For a reader whose rows nobody will take.
   virtual void interrupt() {}
+
+  // The name by which this connection's statements read, and find again, the identity of a row
+  // of `table` (a plain identifier), which stays the row's until the transaction ends: a write
+  // "where NAME = :VALUE" changes that row and no other. Empty when the backend or the table
+  // has none; the row is then found by its columns.
+  virtual std::string rowIdColumn(const std::string& /*table*/) { return {}; }
 };
 
 // `name` when it is a plain identifier (a letter, then letters, digits and '_'), which a

@@ -126,14 +126,19 @@ void AppendCodes(const BalancePosting::Row& row, host::ParamRow& values) {
     if (!row.nullCode[c]) values.push_back(row.codes[c]);
 }
 
-// Reads the rows of one account and period and hands those of the groups `wanted` to `take`,
-// with their keys packed.
+// Reads the rows of one account and period, with the identity of each where `identity` names
+// it, and hands those of the groups `wanted` to `take`, with their keys packed.
 template <class Wanted, class Take>
-void ReadAccountRows(host::Gateway& gateway, const BalanceKey& at, Wanted wanted, Take take) {
-  Rows rows(gateway.query(sql::kSelectAccountBalanceRows, {at.account, at.year, at.period}));
+void ReadAccountRows(host::Gateway& gateway, const std::string& identity, const BalanceKey& at,
+                     Wanted wanted, Take take) {
+  Rows rows(gateway.query(identity.empty()
+                              ? std::string(sql::kSelectAccountBalanceRows)
+                              : "select " + identity + sql::kAccountBalanceRowsWithIdentity,
+                          {at.account, at.year, at.period}));
   std::size_t code[6], amount[6];
   for (int c = 0; c < 6; ++c) code[c] = rows.Column(sql::kBalanceRowCodes[c].column);
   for (int k = 0; k < 6; ++k) amount[k] = rows.Column(kAmountColumns[k]);
+  const std::size_t rowKey = identity.empty() ? 0 : rows.Column("ROWKEY");
   BalancePosting::Row row;
   const std::array<const std::string*, 6> codes = {&row.codes[0], &row.codes[1], &row.codes[2],
                                                    &row.codes[3], &row.codes[4], &row.codes[5]};
@@ -155,6 +160,7 @@ void ReadAccountRows(host::Gateway& gateway, const BalanceKey& at, Wanted wanted
       row.readAmounts[k] = rows.Value(amount[k]);
     }
     for (int k = 0; k < 2; ++k) row.quantities[k] = rows.Number(amount[4 + k]).value_or(0);
+    if (!identity.empty()) row.identity = rows.Value(rowKey);
     take(row);
   }
 }
@@ -238,6 +244,9 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
   for (std::size_t k = 0; k < order_.size(); ++k)
     accounts += k == 0 || accountPart(k) != accountPart(k - 1);
 
+  identity_ = gateway.rowIdColumn("KJSNFA");
+  updateByIdentity_ =
+      std::string(sql::kUpdateBalanceRow) + " where " + identity_ + sql::kBalanceRowByIdentity;
   std::size_t read = 0;
   for (std::size_t first = 0; first < order_.size();) {
     std::size_t end = first + 1;
@@ -246,7 +255,7 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
     const auto stop = order_.begin() + static_cast<std::ptrdiff_t>(end);
     Pending* found = nullptr;
     ReadAccountRows(
-        gateway, KeyOf(pending_[order_[first]].packed),
+        gateway, identity_, KeyOf(pending_[order_[first]].packed),
         [&](const std::string& packed) {
           auto place = std::lower_bound(
               begin, stop, packed,
@@ -391,8 +400,14 @@ void BalancePosting::WriteOne(host::Gateway& gateway, const Pending& pending) {
               after.amounts[3],
               pending.change.quantityDebit,
               pending.change.quantityCredit};
-    condition();
-    gateway.execute(Text(Kind::kUpdate, chosen, split), values);
+    if (const auto* id = std::get_if<std::int64_t>(&chosen.identity)) {
+      // As text, exact for any rowid; SQLite takes it as the integer it spells.
+      values.emplace_back(std::in_place_type<std::string>, std::to_string(*id));
+      gateway.execute(updateByIdentity_, values);
+    } else {
+      condition();
+      gateway.execute(Text(Kind::kUpdate, chosen, split), values);
+    }
   }
   if (split) CheckAfterSplitWrite(gateway, key, pending);
 }
@@ -410,7 +425,7 @@ void BalancePosting::CheckAfterSplitWrite(host::Gateway& gateway, const BalanceK
   for (const Row& row : pending.rows) expected.push_back(amountsOf(row));
   expected.front() = amountsOf(Added(pending.rows.front(), pending.change));
   ReadAccountRows(
-      gateway, key, [&](const std::string& packed) { return packed == pending.packed; },
+      gateway, identity_, key, [&](const std::string& packed) { return packed == pending.packed; },
       [&](const Row& row) { found.push_back(amountsOf(row)); });
   std::sort(expected.begin(), expected.end());
   std::sort(found.begin(), found.end());

@@ -66,6 +66,7 @@ class VOLHOST_API BalancePosting {
     double quantities[2] = {};  // NFA017, NFA018
     bool nullAmount[6] = {};    // NFA011 … NFA018 NULL
     bool complete = false;      // a number in each of the six
+    host::DbValue identity;     // the row's own (host::Gateway::rowIdColumn), where it has one
   };
 
  private:
@@ -95,6 +96,10 @@ class VOLHOST_API BalancePosting {
   std::vector<std::size_t> order_;                           // pending_ by key, once decided
   std::vector<VoucherKey> vouchers_;                         // that changes came from
   std::map<int, std::string> texts_;                         // statement texts by their shape
+  // The name of a balance row's identity on this connection; empty: rows are found by their
+  // columns.
+  std::string identity_;
+  std::string updateByIdentity_;
   bool otherColumnsKnown_ = false;
   bool otherColumns_ = false;  // KJSNFA has columns beyond those posting names
 };

@@ -118,9 +118,20 @@ inline constexpr const char* kCountPostedInRange =
 
 // Every balance row of an account in a period, whatever its codes: the ledger's index on the
 // period and account serves it.
-inline constexpr const char* kSelectAccountBalanceRows =
-    "select NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016,"
-    " NFA017, NFA018 from KJSNFA where NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003";
+#define VOLDA_ACCOUNT_BALANCE_ROWS                                                          \
+  "NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016, NFA017," \
+  " NFA018 from KJSNFA where NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003"
+inline constexpr const char* kSelectAccountBalanceRows = "select " VOLDA_ACCOUNT_BALANCE_ROWS;
+// The same rows, each with its identity first (host::Gateway::rowIdColumn): "select", the
+// identity's name, then this.
+inline constexpr const char* kAccountBalanceRowsWithIdentity =
+    " AS ROWKEY, " VOLDA_ACCOUNT_BALANCE_ROWS;
+#undef VOLDA_ACCOUNT_BALANCE_ROWS
+// One balance row by its identity as read: " where", the identity's name, then this. On SQLite
+// an update of one row by its rowid needs no statement journal, which one that might change
+// several rows of KJSNFA keeps for every page it touches (IX_KJSNFA_YEARGROUPS holds an
+// expression, which could fail halfway).
+inline constexpr const char* kBalanceRowByIdentity = " = :ROWKEY";
 
 // One balance row found by its account, period and codes as the ledger holds them: each code
 // by equality, or "is null" where the row's is NULL, so that the index on the period and the

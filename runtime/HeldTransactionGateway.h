@@ -43,6 +43,7 @@ class VOLHOST_API HeldTransactionGateway : public host::Gateway {
   void sendPending() override { inner_->sendPending(); }
   std::unique_ptr<host::Gateway> openReader() override { return inner_->openReader(); }
   std::string ledgerMark() override { return inner_->ledgerMark(); }
+  std::string rowIdColumn(const std::string& table) override { return inner_->rowIdColumn(table); }
 
   // Whether the lock is still held (nothing committed yet).
   bool holding() const { return holding_; }

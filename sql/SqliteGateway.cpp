@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "host/Errors.h"
@@ -139,6 +141,23 @@ std::string SqliteGateway::ledgerMark() {
 }
 
 void SqliteGateway::interrupt() { sqlite3_interrupt(connection_->handle()); }
+
+std::string SqliteGateway::rowIdColumn(const std::string& table) {
+  const bool plain = !table.empty() && std::all_of(table.begin(), table.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  if (!plain) return {};
+  for (const char* name : {"rowid", "_rowid_", "oid"}) {
+    if (connection_->declaredType(table, name)) continue;  // the table's own column
+    // A table WITHOUT ROWID has none by any name.
+    const std::string probe = std::string("select ") + name + " from " + table + " where 0";
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(connection_->handle(), probe.c_str(), -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK ? name : std::string();
+  }
+  return {};
+}
 
 std::size_t SqliteGateway::statementsPrepared() const { return connection_->statementsPrepared(); }
 

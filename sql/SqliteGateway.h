@@ -56,6 +56,9 @@ class VOLHOST_API SqliteGateway final : public host::Gateway {
   // The commits of other connections seen (PRAGMA data_version) and what this one wrote.
   std::string ledgerMark() override;
   void interrupt() override;
+  // SQLite's rowid, under the first of its names that no column of the table takes; none for a
+  // table WITHOUT ROWID.
+  std::string rowIdColumn(const std::string& table) override;
 
   // How many statements the connection has compiled so far; a statement run again comes from
   // the cache and does not count.

@@ -313,5 +313,47 @@ TEST_F(Gateway, CursorOutlivesItsGateway) {
   EXPECT_FALSE(cursor->next());
 }
 
+// A row's identity, by the first of SQLite's names for it that no column of the table takes:
+// a write by it changes that row alone, even among rows alike in every column.
+struct RowIdCase {
+  const char* name;
+  const char* table;  // the columns of T, or "" for no table T
+  const char* expected;
+};
+
+void PrintTo(const RowIdCase& c, std::ostream* out) { *out << c.name; }
+
+class RowIds : public Gateway, public ::testing::WithParamInterface<RowIdCase> {};
+
+TEST_P(RowIds, FindOneRowAgain) {
+  const RowIdCase& c = GetParam();
+  if (*c.table) db_->execute(std::string("create table T (") + c.table + ")");
+  const std::string name = db_->rowIdColumn("T");
+  EXPECT_EQ(name, c.expected);
+  if (name.empty()) return;
+  for (int row = 0; row < 2; ++row)
+    db_->execute("insert into T (A, B) values (:A, :B)", {std::string("a"), 7});
+  auto ids = db_->query("select " + name + " AS ID from T order by " + name);
+  std::vector<std::int64_t> found;
+  while (ids->next()) found.push_back(std::get<std::int64_t>(ids->value(0)));
+  ids.reset();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NE(found[0], found[1]);
+  db_->execute("update T set B = 8 where " + name + " = :ID", {std::to_string(found[1])});
+  auto rows = db_->query("select B from T order by " + name);
+  EXPECT_EQ(RowTexts(*rows), (std::vector<std::string>{"i7|", "i8|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RowIds,
+    ::testing::Values(
+        RowIdCase{"Plain", "A varchar(4), B int", "rowid"},
+        RowIdCase{"AColumnNamedRowid", "A varchar(4), B int, ROWID int", "_rowid_"},
+        RowIdCase{"ColumnsOfTwoNames", "A varchar(4), B int, RowId int, _ROWID_ int", "oid"},
+        RowIdCase{"ColumnsOfEveryName", "A varchar(4), B int, rowid int, _rowid_ int, oid int", ""},
+        RowIdCase{"WithoutRowid", "A varchar(4), B int, primary key clustered (A, B)", ""},
+        RowIdCase{"NoSuchTable", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dbtest

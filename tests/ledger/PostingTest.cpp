@@ -5,6 +5,8 @@
 #include "LedgerVouchers.h"
 #include "host/Errors.h"
 #include "ledger/Posting.h"
+#include "sql/SqliteGateway.h"
+#include "support/FaultGateway.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -254,6 +256,94 @@ TEST_F(Posting, AnErrorWhileWritingLeavesTheLedgerAsItWas) {
                host::NumericOverflowError);
   EXPECT_EQ(ledger.Dump(), before);
 }
+
+// Any statement of a posting may fail, among them the writes that find a row by its identity
+// and those of a group held on two rows: each time the ledger is left as it was.
+TEST_F(Posting, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
+  ledger.AddBalance({.account = "5101", .period = "01", .debit = 3});
+  AddVoucher(ledger, "02", "20040100000001", "20040105",
+             {{.account = "5101", .direction = 1, .local = "1"},
+              {.account = "5102", .direction = -1, .local = "1"},
+              {.account = "5101", .direction = 1, .local = "2", .department = "D1"},
+              {.account = "3131", .direction = -1, .local = "2"}});
+  const std::string before = ledger.Dump();
+  bool byIdentity = false;
+  int k = 1;
+  for (;; ++k) {
+    {
+      testsupport::FaultGateway faults(sqldb::OpenSqliteGateway(ledger.path()));
+      faults.FailAt(k);
+      try {
+        ledger::PostPeriod(faults, "200401", kContext);
+      } catch (const host::DbError&) {
+      }
+      if (!faults.failed()) {
+        byIdentity = faults.Find(testsupport::FaultGateway::Kind::Execute, "= :ROWKEY") > 0;
+        break;
+      }
+    }
+    EXPECT_EQ(ledger.Dump(), before) << "statement " << k;
+  }
+  EXPECT_GT(k, 8);
+  EXPECT_TRUE(byIdentity);
+  EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
+                                     "3131 2004 01 RMB      | 0 2 0 2 0 0",
+                                     "5101 2004 01 RMB      | 0.1 0 0.1 0 0 0",
+                                     "5101 2004 01 RMB      | 4 0 4 0 0 0",
+                                     "5101 2004 01 RMB  D1    | 2 7 2 7 0 0",
+                                     "5102 2004 01 RMB      | 0 1 0 1 0 0",
+                                 }));
+}
+
+// Balance rows that SQLite cannot tell by a rowid of their own, or that have a column taking
+// its name, are found by their columns: the posting is the same.
+struct RowShape {
+  const char* name;
+  std::vector<const char*> change;  // applied to the ledger before its balances are written
+};
+
+void PrintTo(const RowShape& shape, std::ostream* out) { *out << shape.name; }
+
+class PostingOnRows : public Posting, public ::testing::WithParamInterface<RowShape> {
+ protected:
+  void SetUp() override {
+    Posting::SetUp();
+    ledger.Exec("delete from KJSNFA");
+    for (const char* sql : GetParam().change) ledger.Exec(sql);
+    ledger.AddBalance({.account = "5101", .period = "01", .debit = 0.1});
+    ledger.AddBalance({.account = "5101", .period = "01", .credit = 7, .department = "D1"});
+  }
+};
+
+TEST_P(PostingOnRows, ChangesTheRowsOfTheVoucherOnly) {
+  AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
+  const auto result = ledger::PostVoucher(ledger.db(), {"02", "20040100000001"}, kContext);
+  EXPECT_EQ(result.rowsUpdated, 1);
+  EXPECT_EQ(result.rowsCreated, 1);
+  EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
+                                     "5101 2004 01 RMB      | 10.1 0 10.1 0 0 0",
+                                     "5101 2004 01 RMB  D1    | 0 7 0 7 0 0",
+                                     "5102 2004 01 RMB      | 0 10 0 10 0 0",
+                                 }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledgers, PostingOnRows,
+    ::testing::Values(
+        RowShape{"AsVolhostMakesThem", {}},
+        // Every row holds the same value there: a write by that column would change them all.
+        RowShape{"AColumnNamedRowid",
+                 {"alter table KJSNFA add column ROWID int DEFAULT 1",
+                  "alter table KJSNFA add column OID int DEFAULT 1"}},
+        RowShape{"StoredInTheOrderOfTheirKey",
+                 {"drop table KJSNFA",
+                  "create table KJSNFA (NFA001 varchar(10) NOT NULL, NFA002 varchar(4) NOT NULL, "
+                  "NFA003 varchar(2) NOT NULL, NFA004 varchar(4), NFA005 varchar(8), NFA006 "
+                  "varchar(6), NFA007 varchar(10), NFA008 varchar(10), NFA009 varchar(20), NFA011 "
+                  "NUMERIC(14,4), NFA012 NUMERIC(14,4), NFA015 NUMERIC(14,4), NFA016 "
+                  "NUMERIC(14,4), NFA017 Float, NFA018 Float, primary key clustered (NFA001, "
+                  "NFA002, NFA003, NFA004, NFA005, NFA006, NFA007, NFA008, NFA009))"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Posting, APeriodIsCheckedWholeAndEveryRefusedVoucherIsNamed) {
   AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);

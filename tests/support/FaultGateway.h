@@ -54,6 +54,7 @@ class FaultGateway : public host::Gateway {
   void release(const std::string& name) override { inner_->release(name); }
   bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
   void sendPending() override { inner_->sendPending(); }
+  std::string rowIdColumn(const std::string& table) override { return inner_->rowIdColumn(table); }
 
  private:
   void See(Kind kind, const std::string& text, const host::ParamRow& params);

@@ -161,6 +161,7 @@ class FailingGateway : public host::Gateway {
   void release(const std::string& name) override { inner_->release(name); }
   bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
   void sendPending() override { inner_->sendPending(); }
+  std::string rowIdColumn(const std::string& table) override { return inner_->rowIdColumn(table); }
   std::unique_ptr<host::Gateway> openReader() override {
     auto reader = offerReader_ ? inner_->openReader() : nullptr;
     if (reader) ++readersGiven_;

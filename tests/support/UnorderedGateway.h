@@ -27,6 +27,7 @@ class UnorderedGateway : public host::Gateway {
   void release(const std::string& name) override { inner_.release(name); }
   bool failureEndsTransaction() const override { return inner_.failureEndsTransaction(); }
   void sendPending() override { inner_.sendPending(); }
+  std::string rowIdColumn(const std::string& table) override { return inner_.rowIdColumn(table); }
   // Queries whose rows were turned round.
   int reordered() const { return reordered_; }
 
