@@ -6,8 +6,14 @@ namespace runtime {
 
 namespace {
 
-// SQLSTATE class of a failed connection.
-bool IsConnectionState(const std::string& state) { return state.rfind("08", 0) == 0; }
+// SQLSTATEs of a connection that could not be made: opening the ledger failed.
+bool IsOpeningState(const std::string& state) { return state == "08001" || state == "08004"; }
+
+// SQLSTATE class of a failed connection, and PostgreSQL's server ending one (terminated, shut
+// down, crashed, starting): a connection lost while working.
+bool IsConnectionState(const std::string& state) {
+  return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+}
 
 std::string Headline(const std::exception& error) {
   // The most particular kinds first: they derive from DbError.
@@ -27,7 +33,9 @@ std::string Headline(const std::exception& error) {
   if (dynamic_cast<const host::UnsupportedSqlError*>(&error))
     return "数据库层不支持这条语句，本次操作未完成。请把详细信息交给系统管理员。";
   if (const auto* db = dynamic_cast<const host::DbError*>(&error)) {
-    if (IsConnectionState(db->state())) return "无法打开账套。请检查账套文件或连接设置。";
+    if (IsOpeningState(db->state())) return "无法打开账套。请检查账套文件或连接设置。";
+    if (IsConnectionState(db->state()))
+      return "与账套数据库的连接中断，本次操作未完成。请检查数据库服务器和网络后再试。";
     return "账套数据库操作失败，本次操作未完成。请把详细信息交给系统管理员。";
   }
   return "操作未能完成。请查看详细信息，排除问题后再试。";

@@ -33,6 +33,8 @@ TEST(ErrorReport, HeadlineSaysWhatFailedAndWhatToDoDetailKeepsTheEngineText) {
       {std::make_exception_ptr(host::UnsupportedSqlError("merge")), "系统管理员"},
       {std::make_exception_ptr(host::DbError("Ledger database not found: x", "08001")),
        "无法打开账套"},
+      {std::make_exception_ptr(host::DbError("server closed the connection", "08S01")), "连接中断"},
+      {std::make_exception_ptr(host::DbError("terminating connection", "57P01")), "连接中断"},
       {std::make_exception_ptr(host::DbError("no such column: A.NBA031 [SQL logic error]")),
        "账套数据库操作失败"},
       {std::make_exception_ptr(host::RefusedError("The balance of account 6001 is NULL")),
