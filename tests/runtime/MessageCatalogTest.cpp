@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -60,7 +61,10 @@ class CatalogFile {
   const std::string& path() const { return path_; }
 
  private:
-  std::string path_ = ::testing::TempDir() + "catalogue.messages";
+  // Each test runs in a process of its own, side by side with the others: a file each.
+  std::string path_ = ::testing::TempDir() + "catalogue-" + std::to_string(getpid()) + "-" +
+                      std::to_string(++made_) + ".messages";
+  static inline int made_ = 0;
 };
 
 TEST(MessageCatalogFile, ACodeHasOneTextPerNumberOfArguments) {
