@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 
 #include "host/Errors.h"
@@ -169,6 +170,9 @@ TEST_F(PostgresLedgerTest, AStatementThatMayFailLeavesItsTransactionStanding) {
 // (scripts/pg-cluster.sh sets ODBCSYSINI).
 TEST_F(PostgresLedgerTest, AVolhostOnTheServerLeavesNoDriverLogBehind) {
   testsupport::TestApp();
+  // A log of an earlier process of another program may carry the same number: only what is
+  // written from now on counts.
+  const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
   QProcess volhost;
   volhost.start(QString::fromStdString(testsupport::VolhostPath()),
                 {"vouchers", "--odbc", QString::fromStdString(database_->connectionString())});
@@ -182,7 +186,8 @@ TEST_F(PostgresLedgerTest, AVolhostOnTheServerLeavesNoDriverLogBehind) {
     const std::string tail = pid + ".log";
     if (name.rfind("psqlodbc_", 0) == 0 && name.size() > tail.size() &&
         name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
-        !std::isdigit(static_cast<unsigned char>(name[name.size() - tail.size() - 1])))
+        !std::isdigit(static_cast<unsigned char>(name[name.size() - tail.size() - 1])) &&
+        entry.last_write_time() >= started)
       ADD_FAILURE() << "the driver left " << entry.path()
                     << " (is ODBCSYSINI set as scripts/pg-cluster.sh sets it?)";
   }
