@@ -110,23 +110,16 @@ class ServerFaults : public PostgresLedgerTest {
     PostgresLedgerTest::SetUp();
     if (IsSkipped()) return;
     testsupport::TestApp();
-    const std::string demo = (dir_ / "demo.sqlite").string();
-    ASSERT_EQ(RunVolhost({"init", "--db", demo, "--demo"}).exitCode, 0);
-    ASSERT_EQ(RunVolhost({"copy", "--db", demo, "--to-odbc", server(), "--force"}).exitCode, 0);
+    PutDemoOnServer();
   }
   std::string server() const { return database_->connectionString(); }
-  std::vector<std::string> Run(const std::string& connection) const {
-    return {"run",        "VOLDA28",   "--odbc",    connection,
-            "--receive",  "_Parent=X", "--receive", "_ParamValue1=20041231",
-            "--headless", "--once"};
-  }
   std::int64_t Vouchers() { return Count(*pg_, "KJSNDA"); }
 };
 
 TEST_F(ServerFaults, AConnectionEndedByTheServerWhileARunWritesCommitsNothing) {
   AddBalanceRows(*pg_);
   const std::int64_t before = Vouchers();
-  auto run = StartVolhost(Run(server()));
+  auto run = StartVolhost(CarryForwardOnce(server()));
   auto admin = testsupport::OpenPostgresAdmin();
   const std::int64_t pid = Await(*admin, database_->name(), kWriting, run.get());
   ASSERT_NE(pid, 0) << "the run ended before it wrote its working lines";
@@ -137,23 +130,23 @@ TEST_F(ServerFaults, AConnectionEndedByTheServerWhileARunWritesCommitsNothing) {
   EXPECT_TRUE(Contains(err, "The connection to the database failed or was lost")) << err;
   EXPECT_EQ(Vouchers(), before);
 
-  auto again = RunVolhost(Run(server()));
+  auto again = RunVolhost(CarryForwardOnce(server()));
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(Vouchers(), before + 13) << "6,000 balance rows and the demo's make 13 vouchers";
 }
 
 TEST_F(ServerFaults, AStatementPastTheServersLimitCommitsNothing) {
   const std::int64_t before = Vouchers();
-  auto timedOut =
-      RunVolhost(Run(server() + ";ConnSettings={SET statement_timeout = 1; SET search_path = "
-                                "public}"));
+  auto timedOut = RunVolhost(
+      CarryForwardOnce(server() + ";ConnSettings={SET statement_timeout = 1; SET search_path = "
+                                  "public}"));
   // The run may fail on any statement that takes a millisecond; it says which limit it met.
   if (timedOut.exitCode != 0) {
     EXPECT_EQ(timedOut.exitCode, 1) << timedOut.err;
     EXPECT_TRUE(Contains(timedOut.err, "statement_timeout")) << timedOut.err;
     EXPECT_EQ(Vouchers(), before);
   }
-  auto again = RunVolhost(Run(server()));
+  auto again = RunVolhost(CarryForwardOnce(server()));
   EXPECT_EQ(again.exitCode, timedOut.exitCode == 0 ? 4 : 0) << again.err;
 }
 
@@ -193,7 +186,7 @@ TEST_F(ServerFaults, ACommitTheServerCouldNotDoCommitsNothingAndSaysWhy) {
     auto other = database_->Open();
     c.arrange(*pg_, *other);
     const std::string before = Written(*pg_);
-    auto run = StartVolhost(Run(server()));
+    auto run = StartVolhost(CarryForwardOnce(server()));
     if (c.act != nullptr) {
       auto admin = testsupport::OpenPostgresAdmin();
       const std::int64_t pid = Await(*admin, database_->name(), kCommitting, run.get());
@@ -210,7 +203,7 @@ TEST_F(ServerFaults, ACommitTheServerCouldNotDoCommitsNothingAndSaysWhy) {
     other.reset();
     pg_->executeNative("drop trigger volda_slow_commit on KJSNDA");
     pg_->executeNative("drop function volda_slow_commit()");
-    auto again = RunVolhost(Run(server()));
+    auto again = RunVolhost(CarryForwardOnce(server()));
     EXPECT_EQ(again.exitCode, 0) << again.err;
     pg_->executeNative(
         "delete from KJSNDB where NDB002 in (select NDA002 from KJSNDA where NDA003 = '20041231' "

@@ -20,12 +20,7 @@ class LeastPrivilege : public PostgresLedgerTest {
   void SetUp() override {
     PostgresLedgerTest::SetUp();
     if (IsSkipped()) return;
-    const std::string demo = (dir_ / "demo.sqlite").string();
-    ASSERT_EQ(RunVolhost({"init", "--db", demo, "--demo"}).exitCode, 0);
-    ASSERT_EQ(
-        RunVolhost({"copy", "--db", demo, "--to-odbc", database_->connectionString(), "--force"})
-            .exitCode,
-        0);
+    PutDemoOnServer();
     reader_ = database_->name() + "_reader";
     writer_ = database_->name() + "_writer";
     auto admin = testsupport::OpenPostgresAdmin();

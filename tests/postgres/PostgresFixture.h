@@ -16,6 +16,7 @@
 #include "sql/SqliteGateway.h"
 #include "sql/SqliteLedger.h"
 #include "support/PostgresServer.h"
+#include "support/VolhostProcess.h"
 
 namespace pgtest {
 
@@ -38,6 +39,18 @@ class PostgresLedgerTest : public ::testing::Test {
     pg_ = database_->Open();
     sqldb::CreateOdbcLedger(*pg_, false);
   }
+  // Where PutDemoOnServer makes the demo company's file.
+  std::string DemoPath() const { return (dir_ / "demo.sqlite").string(); }
+  // The demo company, made by `volhost init --demo` at DemoPath(), copied onto the test's
+  // database in the ledger's place.
+  void PutDemoOnServer() {
+    ASSERT_EQ(testsupport::RunVolhost({"init", "--db", DemoPath(), "--demo"}).exitCode, 0);
+    ASSERT_EQ(testsupport::RunVolhost({"copy", "--db", DemoPath(), "--to-odbc",
+                                       database_->connectionString(), "--force"})
+                  .exitCode,
+              0);
+  }
+
   void TearDown() override {
     pg_.reset();
     native_.reset();

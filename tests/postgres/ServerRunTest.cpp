@@ -41,10 +41,9 @@ std::vector<std::string> CloseDecember(const std::vector<std::string>& ledger) {
 }
 
 TEST_F(PostgresLedgerTest, TheDemosDecemberClosesAsOnTheEmbeddedLedger) {
-  const std::string demo = (dir_ / "demo.sqlite").string();
-  ASSERT_EQ(RunVolhost({"init", "--db", demo, "--demo"}).exitCode, 0);
+  PutDemoOnServer();
+  const std::string demo = DemoPath();
   const std::string server = database_->connectionString();
-  ASSERT_EQ(RunVolhost({"copy", "--db", demo, "--to-odbc", server, "--force"}).exitCode, 0);
   const auto embedded = CloseDecember({"--db", demo});
   const auto onServer = CloseDecember({"--odbc", server});
   ASSERT_EQ(onServer.size(), embedded.size());

@@ -25,12 +25,7 @@ class Workstations : public PostgresLedgerTest {
     PostgresLedgerTest::SetUp();
     if (IsSkipped()) return;
     testsupport::TestApp();
-    const std::string demo = (dir_ / "demo.sqlite").string();
-    ASSERT_EQ(RunVolhost({"init", "--db", demo, "--demo"}).exitCode, 0);
-    ASSERT_EQ(
-        RunVolhost({"copy", "--db", demo, "--to-odbc", database_->connectionString(), "--force"})
-            .exitCode,
-        0);
+    PutDemoOnServer();
   }
 
   // Starts volhost with `args` on the server's ledger; the caller waits for it.
