@@ -10,6 +10,7 @@
 
 #include "host/Connection.h"
 #include "host/Errors.h"
+#include "host/PackedRows.h"
 
 namespace host {
 
@@ -22,10 +23,17 @@ using Row = std::vector<DbValue>;
 constexpr std::size_t kBatchRows = 128;
 constexpr std::size_t kMostReady = 2048;
 
+// How the rows wait for the caller: in batches of which a few are ready at a time, or every
+// row at once, packed.
+enum class Holding { kBatches, kAll };
+
 class ReadAheadCursor final : public Cursor {
  public:
-  ReadAheadCursor(std::unique_ptr<Gateway> reader, const std::string& sql, const ParamRow& params)
-      : reader_(std::move(reader)), thread_([this, sql, params] { read(sql, params); }) {}
+  ReadAheadCursor(std::unique_ptr<Gateway> reader, const std::string& sql, const ParamRow& params,
+                  Holding holding = Holding::kBatches)
+      : reader_(std::move(reader)),
+        holding_(holding),
+        thread_([this, sql, params] { read(sql, params); }) {}
 
   ~ReadAheadCursor() override {
     bool reading;
@@ -48,6 +56,7 @@ class ReadAheadCursor final : public Cursor {
   }
 
   bool next() override {
+    if (holding_ == Holding::kAll) return nextOfAll();
     if (taken_.empty()) {
       std::unique_lock<std::mutex> lock(mutex_);
       arrived_.wait(lock, [this] { return !ready_.empty() || finished_; });
@@ -69,6 +78,25 @@ class ReadAheadCursor final : public Cursor {
   void takeRow(Row& row) override { row.swap(current_); }
 
  private:
+  bool nextOfAll() {
+    if (!allRead_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      arrived_.wait(lock, [this] { return finished_; });
+      allRead_ = true;
+      // The rows before a failure are not all the rows: none is given.
+      if (error_) {
+        all_.clear();
+        std::rethrow_exception(std::exchange(error_, nullptr));
+      }
+    }
+    if (at_ == all_.size()) {
+      current_.clear();
+      return false;
+    }
+    all_.read(at_++, current_);
+    return true;
+  }
+
   // The reading thread: the reader connection is used here only, until it ends.
   void read(const std::string& sql, const ParamRow& params) {
     std::deque<Row> batch;
@@ -80,6 +108,15 @@ class ReadAheadCursor final : public Cursor {
         described_ = true;
       }
       arrived_.notify_all();
+      if (holding_ == Holding::kAll) {
+        // all_ is this thread's until finished_ is set.
+        Row row;
+        while (cursor->next()) {
+          cursor->takeRow(row);
+          all_.append(row);
+        }
+        return finish(batch);
+      }
       while (cursor->next()) {
         batch.emplace_back();
         cursor->takeRow(batch.back());
@@ -115,6 +152,7 @@ class ReadAheadCursor final : public Cursor {
   }
 
   std::unique_ptr<Gateway> reader_;
+  const Holding holding_;
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::condition_variable room_;
@@ -125,9 +163,13 @@ class ReadAheadCursor final : public Cursor {
   bool stop_ = false;
   std::exception_ptr error_;
   std::deque<Row> ready_;
+  // The reading thread's until finished_, then the caller's (Holding::kAll):
+  PackedRows all_;
   // The caller's own:
   std::deque<Row> taken_;
   Row current_;
+  bool allRead_ = false;
+  std::size_t at_ = 0;
   // Last: the thread starts once everything above is made.
   std::thread thread_;
 };
@@ -140,6 +182,14 @@ std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& s
     if (std::unique_ptr<Gateway> reader = gateway.openReader())
       return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params);
   return gateway.query(sql, params);
+}
+
+std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
+                                     const ParamRow& params) {
+  if (!gateway.inTransaction()) return nullptr;
+  std::unique_ptr<Gateway> reader = gateway.openReader();
+  if (!reader) return nullptr;
+  return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params, Holding::kAll);
 }
 
 void StartReadingAhead(TADOConnection& connection, const SqlStatement& select) {

@@ -20,6 +20,14 @@ class TADOConnection;
 VOLHOST_API std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& sql,
                                                       const ParamRow& params = {});
 
+// The rows of `sql`, every one read ahead at once on gateway.openReader(), without waiting for
+// them to be taken, and held packed (host/PackedRows.h) until they are: for a caller that does
+// other work on its own connection first and takes them afterwards. The first next() waits for
+// the last row, or raises the reading's failure. nullptr when the gateway is not in a
+// transaction or offers no reader: the caller reads as it would without this.
+VOLHOST_API std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
+                                                 const ParamRow& params = {});
+
 // A reading begun before its query was asked for, which the connection keeps until then.
 struct EarlyRead {
   SqlStatement select;

@@ -109,6 +109,9 @@ PostingResult PostPeriod(host::Gateway& gateway, const std::string& periodKey,
   host::Transaction transaction(gateway);
   const Period period = ExistingPeriodOfKey(gateway, CalendarPeriods(gateway), periodKey);
   BalancePosting balances;
+  // The vouchers of the period post into its balance rows: those are read while the vouchers
+  // are checked.
+  balances.ReadPeriodAhead(gateway, period.year, period.period);
   const VoucherChecks checks =
       CheckUnpostedVouchers(gateway, period.first, period.last, balances, progress);
   const std::size_t count = checks.passed.size() + checks.refusals.size();

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "host/Errors.h"
+#include "host/ReadAhead.h"
 #include "ledger/Rows.h"
 #include "ledger/Statements.h"
 
@@ -20,35 +21,45 @@ constexpr const char* kKnownColumns[15] = {"NFA001", "NFA002", "NFA003", "NFA004
                                            "NFA006", "NFA007", "NFA008", "NFA009", "NFA011",
                                            "NFA012", "NFA015", "NFA016", "NFA017", "NFA018"};
 
+using Codes = std::array<std::string_view, 6>;
+
 // The key's codes in column order, NFA004 to NFA009.
-std::array<const std::string*, 6> CodesOf(const BalanceKey& key) {
-  return {&key.currency, &key.employee, &key.department,
-          &key.customer, &key.supplier, &key.project};
+Codes CodesOf(const BalanceKey& key) {
+  return {key.currency, key.employee, key.department, key.customer, key.supplier, key.project};
 }
 
 // The key as one text that sorts as the key does: its parts, each ended by a byte that sorts
 // before any other.
-void AppendPart(std::string& packed, const std::string& part) {
+void AppendPart(std::string& packed, std::string_view part) {
   packed += part;
   packed += '\0';
 }
 
-void Pack(std::string& packed, const BalanceKey& at,
-          const std::array<const std::string*, 6>& codes) {
+void Pack(std::string& packed, std::string_view year, std::string_view period,
+          std::string_view account, const Codes& codes) {
   packed.clear();
-  AppendPart(packed, at.year);
-  AppendPart(packed, at.period);
-  AppendPart(packed, at.account);
-  for (const std::string* code : codes) AppendPart(packed, *code);
+  AppendPart(packed, year);
+  AppendPart(packed, period);
+  AppendPart(packed, account);
+  for (std::string_view code : codes) AppendPart(packed, code);
+}
+
+// The year, period and account of a packed key: the same for the keys of one account and
+// period, which sort together.
+std::string_view AccountPart(std::string_view packed) {
+  std::size_t end = packed.find('\0');
+  end = packed.find('\0', end + 1);
+  end = packed.find('\0', end + 1);
+  return packed.substr(0, end + 1);
 }
 
 // The key back from its packed text.
-BalanceKey KeyOf(const std::string& packed) {
+BalanceKey KeyOf(std::string_view packed) {
   std::string parts[9];
   std::size_t at = 0;
   for (std::string& part : parts) {
     const std::size_t end = packed.find('\0', at);
-    part = packed.substr(at, end - at);
+    part = std::string(packed.substr(at, end - at));
     at = end + 1;
   }
   return {parts[2], parts[0], parts[1], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]};
@@ -126,30 +137,39 @@ void AppendCodes(const BalancePosting::Row& row, host::ParamRow& values) {
     if (!row.nullCode[c]) values.push_back(row.codes[c]);
 }
 
-// Reads the rows of one account and period, with the identity of each where `identity` names
-// it, and hands those of the groups `wanted` to `take`, with their keys packed.
+// A code as read, NULL as the empty code; `scratch` holds one that is not a text.
+std::string_view CodeText(const Rows& rows, std::size_t column, std::string& scratch) {
+  const host::DbValue& value = rows.Value(column);
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  if (std::holds_alternative<std::monostate>(value)) return {};
+  scratch = rows.Text(column);
+  return scratch;
+}
+
+// Hands the balance rows of `rows` whose groups are `wanted` to `take`, with their keys
+// packed, and the identity of each where `identity` names it. The rows are of the year and
+// period of `at`, and of its account unless `ofAccounts`: then each row's NFA001 tells.
 template <class Wanted, class Take>
-void ReadAccountRows(host::Gateway& gateway, const std::string& identity, const BalanceKey& at,
-                     Wanted wanted, Take take) {
-  Rows rows(gateway.query(identity.empty()
-                              ? std::string(sql::kSelectAccountBalanceRows)
-                              : "select " + identity + sql::kAccountBalanceRowsWithIdentity,
-                          {at.account, at.year, at.period}));
+void TakeRows(Rows& rows, const std::string& identity, const BalanceKey& at, bool ofAccounts,
+              Wanted wanted, Take take) {
   std::size_t code[6], amount[6];
   for (int c = 0; c < 6; ++c) code[c] = rows.Column(sql::kBalanceRowCodes[c].column);
   for (int k = 0; k < 6; ++k) amount[k] = rows.Column(kAmountColumns[k]);
   const std::size_t rowKey = identity.empty() ? 0 : rows.Column("ROWKEY");
+  const std::size_t accountColumn = ofAccounts ? rows.Column("NFA001") : 0;
   BalancePosting::Row row;
-  const std::array<const std::string*, 6> codes = {&row.codes[0], &row.codes[1], &row.codes[2],
-                                                   &row.codes[3], &row.codes[4], &row.codes[5]};
-  std::string packed;
+  std::string packed, scratch[7];
+  Codes codes;
   while (rows.Next()) {
+    const std::string_view account =
+        ofAccounts ? CodeText(rows, accountColumn, scratch[6]) : std::string_view(at.account);
+    for (int c = 0; c < 6; ++c) codes[c] = CodeText(rows, code[c], scratch[c]);
+    Pack(packed, at.year, at.period, account, codes);
+    if (!wanted(packed)) continue;
     for (int c = 0; c < 6; ++c) {
       row.nullCode[c] = rows.IsNull(code[c]);
-      row.codes[c] = rows.Text(code[c]);
+      row.codes[c] = codes[c];
     }
-    Pack(packed, at, codes);
-    if (!wanted(packed)) continue;
     row.complete = true;
     for (int k = 0; k < 6; ++k) {
       row.nullAmount[k] = rows.IsNull(amount[k]);
@@ -163,6 +183,17 @@ void ReadAccountRows(host::Gateway& gateway, const std::string& identity, const 
     if (!identity.empty()) row.identity = rows.Value(rowKey);
     take(row);
   }
+}
+
+// Reads the rows of one account and period and hands them on as TakeRows does.
+template <class Wanted, class Take>
+void ReadAccountRows(host::Gateway& gateway, const std::string& identity, const BalanceKey& at,
+                     Wanted wanted, Take take) {
+  Rows rows(gateway.query(identity.empty()
+                              ? std::string(sql::kSelectAccountBalanceRows)
+                              : "select " + identity + sql::kAccountBalanceRowsWithIdentity,
+                          {at.account, at.year, at.period}));
+  TakeRows(rows, identity, at, false, wanted, take);
 }
 
 }  // namespace
@@ -198,7 +229,7 @@ void BalancePosting::Add(const BalanceKey& key, const BalanceChange& change,
                          const VoucherKey& from) {
   if (vouchers_.empty() || !(vouchers_.back() == from)) vouchers_.push_back(from);
   std::string packed;
-  Pack(packed, key, CodesOf(key));
+  Pack(packed, key.year, key.period, key.account, CodesOf(key));
   auto found = byKey_.find(packed);
   if (found == byKey_.end()) {
     Pending& pending = pending_.emplace_back();
@@ -223,48 +254,89 @@ std::string BalancePosting::Posters(const Pending& pending) const {
          ")";
 }
 
+void BalancePosting::ReadPeriodAhead(host::Gateway& gateway, const std::string& year,
+                                     const std::string& period) {
+  const std::string identity = gateway.rowIdColumn("KJSNFA");
+  periodRows_ = host::ReadAllAhead(gateway,
+                                   identity.empty()
+                                       ? std::string(sql::kSelectPeriodBalanceRows)
+                                       : "select " + identity + sql::kPeriodBalanceRowsWithIdentity,
+                                   {year, period});
+  aheadYear_ = year;
+  aheadPeriod_ = period;
+}
+
 std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingProgress* progress) {
   // In the order of the index on the period: each account's rows are read once, and the
-  // changes written in the order the rows lie in.
-  std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
-  order_.resize(pending_.size());
-  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
-  std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    return pending_[a].packed < pending_[b].packed;
-  });
-  // The packed keys of one account and period begin alike, up to the account's end.
-  auto accountPart = [this](std::size_t k) {
-    const std::string& packed = pending_[order_[k]].packed;
-    std::size_t end = packed.find('\0');
-    end = packed.find('\0', end + 1);
-    end = packed.find('\0', end + 1);
-    return std::string_view(packed).substr(0, end + 1);
-  };
-  std::size_t accounts = 0;
-  for (std::size_t k = 0; k < order_.size(); ++k)
-    accounts += k == 0 || accountPart(k) != accountPart(k - 1);
+  // changes written in the order the rows lie in. The keys are sorted as views, side by side.
+  std::vector<std::pair<std::string_view, std::size_t>> sorted;
+  sorted.reserve(pending_.size());
+  for (std::size_t k = 0; k < pending_.size(); ++k) sorted.emplace_back(pending_[k].packed, k);
+  std::sort(sorted.begin(), sorted.end());
+  order_.resize(sorted.size());
+  // Where each account and period begins in that order, and where the last ends.
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    order_[k] = sorted[k].second;
+    if (k == 0 || AccountPart(sorted[k].first) != AccountPart(sorted[k - 1].first))
+      starts.push_back(k);
+  }
+  const std::size_t accounts = starts.size();
+  starts.push_back(sorted.size());
 
   identity_ = gateway.rowIdColumn("KJSNFA");
   updateByIdentity_ =
       std::string(sql::kUpdateBalanceRow) + " where " + identity_ + sql::kBalanceRowByIdentity;
   std::size_t read = 0;
-  for (std::size_t first = 0; first < order_.size();) {
-    std::size_t end = first + 1;
-    while (end < order_.size() && accountPart(end) == accountPart(first)) ++end;
-    const auto begin = order_.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto stop = order_.begin() + static_cast<std::ptrdiff_t>(end);
-    Pending* found = nullptr;
-    ReadAccountRows(
-        gateway, identity_, KeyOf(pending_[order_[first]].packed),
-        [&](const std::string& packed) {
-          auto place = std::lower_bound(
-              begin, stop, packed,
-              [this](std::size_t k, const std::string& key) { return pending_[k].packed < key; });
-          found = place != stop && pending_[*place].packed == packed ? &pending_[*place] : nullptr;
-          return found != nullptr;
-        },
-        [&](const Row& row) { found->rows.push_back(row); });
-    first = end;
+  Pending* found = nullptr;
+  // The period read ahead while the vouchers were checked: its rows of the groups changed.
+  // Should that reading have failed, the rows are read here, account by account. Unless no
+  // change goes there: then it is stopped.
+  std::string aheadPrefix;
+  AppendPart(aheadPrefix, aheadYear_);
+  AppendPart(aheadPrefix, aheadPeriod_);
+  std::unique_ptr<host::Cursor> ahead = std::move(periodRows_);
+  if (ahead && std::none_of(sorted.begin(), sorted.end(), [&](const auto& entry) {
+        return entry.first.starts_with(aheadPrefix);
+      }))
+    ahead.reset();
+  bool aheadTaken = false;
+  if (ahead) {
+    try {
+      Rows rows(std::move(ahead));
+      BalanceKey at;
+      at.year = aheadYear_;
+      at.period = aheadPeriod_;
+      TakeRows(
+          rows, identity_, at, true,
+          [&](const std::string& packed) {
+            const auto place = byKey_.find(packed);
+            found = place == byKey_.end() ? nullptr : &pending_[place->second];
+            return found != nullptr;
+          },
+          [&](const Row& row) { found->rows.push_back(row); });
+      aheadTaken = true;
+    } catch (const host::DbError&) {
+      // The failure comes before the first row: nothing was taken.
+    }
+  }
+  std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
+
+  for (std::size_t group = 0; group + 1 < starts.size(); ++group) {
+    const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(starts[group]);
+    const auto stop = sorted.begin() + static_cast<std::ptrdiff_t>(starts[group + 1]);
+    if (!aheadTaken || !begin->first.starts_with(aheadPrefix)) {
+      ReadAccountRows(
+          gateway, identity_, KeyOf(begin->first),
+          [&](const std::string& packed) {
+            const auto place = std::lower_bound(
+                begin, stop, std::string_view(packed),
+                [](const auto& entry, std::string_view key) { return entry.first < key; });
+            found = place != stop && place->first == packed ? &pending_[place->second] : nullptr;
+            return found != nullptr;
+          },
+          [&](const Row& row) { found->rows.push_back(row); });
+    }
     if (progress) progress->Advanced(PostingProgress::Stage::kReadingBalances, ++read, accounts);
   }
 
@@ -372,7 +444,7 @@ void BalancePosting::WriteOne(host::Gateway& gateway, const Pending& pending) {
   if (pending.create) {
     Row row;
     const auto codes = CodesOf(key);
-    for (int c = 0; c < 6; ++c) row.codes[c] = *codes[c];
+    for (int c = 0; c < 6; ++c) row.codes[c] = codes[c];
     insert(Added(row, pending.change));
     return;
   }

@@ -6,6 +6,7 @@
 // changes out of the rows that posting put them in.
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,11 @@ class VOLHOST_API BalancePosting {
   explicit BalancePosting(BalanceWay way = BalanceWay::kPost) : way_(way) {}
   // The change as posting makes it, whichever the way.
   void Add(const BalanceKey& key, const BalanceChange& change, const VoucherKey& from);
+  // For a posting of the vouchers of one period, before they are checked: begins reading
+  // every balance row of that period on a second connection (host/ReadAhead.h), so that
+  // Decide takes the rows of its accounts from there instead of reading them account by
+  // account. Nothing where the gateway offers no reader.
+  void ReadPeriodAhead(host::Gateway& gateway, const std::string& year, const std::string& period);
   // Reads the rows the changes go to and decides each write. Returns one sentence for each
   // balance row that cannot take its change; nothing is written.
   std::vector<std::string> Decide(host::Gateway& gateway, PostingProgress* progress);
@@ -95,6 +101,8 @@ class VOLHOST_API BalancePosting {
   std::unordered_map<std::string_view, std::size_t> byKey_;  // while changes are added
   std::vector<std::size_t> order_;                           // pending_ by key, once decided
   std::vector<VoucherKey> vouchers_;                         // that changes came from
+  std::unique_ptr<host::Cursor> periodRows_;                 // read ahead until Decide takes them
+  std::string aheadYear_, aheadPeriod_;                      // theirs
   std::map<int, std::string> texts_;                         // statement texts by their shape
   // The name of a balance row's identity on this connection; empty: rows are found by their
   // columns.

@@ -118,15 +118,26 @@ inline constexpr const char* kCountPostedInRange =
 
 // Every balance row of an account in a period, whatever its codes: the ledger's index on the
 // period and account serves it.
-#define VOLDA_ACCOUNT_BALANCE_ROWS                                                          \
+#define VOLDA_BALANCE_ROW_COLUMNS                                                           \
   "NFA004, NFA005, NFA006, NFA007, NFA008, NFA009, NFA011, NFA012, NFA015, NFA016, NFA017," \
-  " NFA018 from KJSNFA where NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003"
+  " NFA018 from KJSNFA where"
+#define VOLDA_ACCOUNT_BALANCE_ROWS \
+  VOLDA_BALANCE_ROW_COLUMNS " NFA001 = :NFA001 and NFA002 = :NFA002 and NFA003 = :NFA003"
 inline constexpr const char* kSelectAccountBalanceRows = "select " VOLDA_ACCOUNT_BALANCE_ROWS;
 // The same rows, each with its identity first (host::Gateway::rowIdColumn): "select", the
 // identity's name, then this.
 inline constexpr const char* kAccountBalanceRowsWithIdentity =
     " AS ROWKEY, " VOLDA_ACCOUNT_BALANCE_ROWS;
+// Every balance row of a period with its account, for a posting that reads them while it
+// checks its vouchers: the same index serves it. With the identity as above.
+#define VOLDA_PERIOD_BALANCE_ROWS \
+  "NFA001, " VOLDA_BALANCE_ROW_COLUMNS " NFA002 = :NFA002 and NFA003 = :NFA003"
+inline constexpr const char* kSelectPeriodBalanceRows = "select " VOLDA_PERIOD_BALANCE_ROWS;
+inline constexpr const char* kPeriodBalanceRowsWithIdentity =
+    " AS ROWKEY, " VOLDA_PERIOD_BALANCE_ROWS;
+#undef VOLDA_PERIOD_BALANCE_ROWS
 #undef VOLDA_ACCOUNT_BALANCE_ROWS
+#undef VOLDA_BALANCE_ROW_COLUMNS
 // One balance row by its identity as read: " where", the identity's name, then this. On SQLite
 // an update of one row by its rowid needs no statement journal, which one that might change
 // several rows of KJSNFA keeps for every page it touches (IX_KJSNFA_YEARGROUPS holds an

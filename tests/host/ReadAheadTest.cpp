@@ -134,12 +134,51 @@ TEST(ReadAhead, ACallerThatStopsEarlyDoesNotWaitForTheRest) {
   cursor.reset();
 }
 
+TEST(ReadAhead, AllAheadGivesEveryRowInTheReadersOrderOnceTheLastIsRead) {
+  for (int rows : {0, 5, 10000}) {
+    SCOPED_TRACE(rows);
+    RowsGateway gateway(rows, 0, true, true);
+    auto cursor = host::ReadAllAhead(gateway, "select");
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_EQ(cursor->fields().size(), 2u);
+    const std::vector<std::int64_t> numbers = ReadAll(*cursor);
+    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) ASSERT_EQ(numbers[i], i + 1);
+    EXPECT_FALSE(cursor->next());
+    EXPECT_EQ(gateway.queries, 0);
+  }
+}
+
+TEST(ReadAhead, AllAheadIsNothingWithoutAReaderOrATransaction) {
+  const struct {
+    bool inTransaction, offersReader;
+    int readersOpened;
+  } cases[] = {{false, true, 0}, {true, false, 1}};
+  for (const auto& c : cases) {
+    RowsGateway gateway(3, 0, c.inTransaction, c.offersReader);
+    EXPECT_EQ(host::ReadAllAhead(gateway, "select"), nullptr);
+    EXPECT_EQ(gateway.readersOpened, c.readersOpened);
+    EXPECT_EQ(gateway.queries, 0) << "the caller reads as it would without it";
+  }
+}
+
+TEST(ReadAhead, AllAheadRaisesTheReadersFailureBeforeAnyRow) {
+  for (int failAt : {1, 300}) {
+    SCOPED_TRACE(failAt);
+    RowsGateway gateway(1000, failAt, true, true);
+    auto cursor = host::ReadAllAhead(gateway, "select");
+    EXPECT_THROW(cursor->next(), host::DbError);
+    EXPECT_FALSE(cursor->next()) << "raised once, then the end";
+  }
+}
+
 // A gateway whose reader's rows never come: its query runs until it is interrupted (or gives
 // up after a while, so that a reading that is waited for ends the test).
 class EndlessReader final : public host::Gateway {
  public:
   using Flag = std::shared_ptr<std::atomic<bool>>;
-  explicit EndlessReader(Flag interrupted) : interrupted_(std::move(interrupted)) {}
+  explicit EndlessReader(Flag interrupted, bool inTransaction = false)
+      : interrupted_(std::move(interrupted)), inTransaction_(inTransaction) {}
   host::Dialect dialect() const override { return host::Dialect::Sqlite; }
   void execute(const std::string&, const host::ParamRow&) override {}
   std::unique_ptr<Cursor> query(const std::string&, const host::ParamRow&) override {
@@ -151,7 +190,7 @@ class EndlessReader final : public host::Gateway {
   void begin() override {}
   void commit() override {}
   void rollback() override {}
-  bool inTransaction() const override { return false; }
+  bool inTransaction() const override { return inTransaction_; }
   std::unique_ptr<host::Gateway> openReader() override {
     return std::make_unique<EndlessReader>(readerInterrupted);
   }
@@ -161,6 +200,7 @@ class EndlessReader final : public host::Gateway {
 
  private:
   Flag interrupted_;
+  bool inTransaction_;
 };
 
 TEST(ReadAhead, AReadingBegunEarlyThatNobodyTakesIsStoppedNotWaitedFor) {
@@ -174,6 +214,16 @@ TEST(ReadAhead, AReadingBegunEarlyThatNobodyTakesIsStoppedNotWaitedFor) {
   }
   EXPECT_TRUE(*gateway.readerInterrupted);
   EXPECT_FALSE(*writerInterrupted) << "the writing connection is left alone";
+}
+
+TEST(ReadAhead, AReadingOfAllThatNobodyTakesIsStoppedNotWaitedFor) {
+  const auto writerInterrupted = std::make_shared<std::atomic<bool>>(false);
+  EndlessReader gateway(writerInterrupted, true);
+  auto cursor = host::ReadAllAhead(gateway, "select");
+  ASSERT_NE(cursor, nullptr);
+  cursor.reset();
+  EXPECT_TRUE(*gateway.readerInterrupted);
+  EXPECT_FALSE(*writerInterrupted);
 }
 
 }  // namespace

@@ -257,9 +257,23 @@ TEST_F(Posting, AnErrorWhileWritingLeavesTheLedgerAsItWas) {
   EXPECT_EQ(ledger.Dump(), before);
 }
 
+// With the balance rows read account by account (no reader, as through ODBC), read ahead on a
+// second connection, or with that reading failing.
+using Reader = testsupport::FaultGateway::Reader;
+
+class PostingWithReader : public Posting, public ::testing::WithParamInterface<Reader> {};
+
+INSTANTIATE_TEST_SUITE_P(Readers, PostingWithReader,
+                         ::testing::Values(Reader::kNone, Reader::kInner, Reader::kFailing),
+                         [](const auto& info) {
+                           return std::string(info.param == Reader::kNone    ? "None"
+                                              : info.param == Reader::kInner ? "Reading"
+                                                                             : "Failing");
+                         });
+
 // Any statement of a posting may fail, among them the writes that find a row by its identity
 // and those of a group held on two rows: each time the ledger is left as it was.
-TEST_F(Posting, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
+TEST_P(PostingWithReader, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
   ledger.AddBalance({.account = "5101", .period = "01", .debit = 3});
   AddVoucher(ledger, "02", "20040100000001", "20040105",
              {{.account = "5101", .direction = 1, .local = "1"},
@@ -269,14 +283,16 @@ TEST_F(Posting, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
   const std::string before = ledger.Dump();
   bool byIdentity = false;
   int k = 1;
+  int readers = 0;
   for (;; ++k) {
     {
-      testsupport::FaultGateway faults(sqldb::OpenSqliteGateway(ledger.path()));
+      testsupport::FaultGateway faults(sqldb::OpenSqliteGateway(ledger.path()), GetParam());
       faults.FailAt(k);
       try {
         ledger::PostPeriod(faults, "200401", kContext);
       } catch (const host::DbError&) {
       }
+      readers = faults.readersGiven();
       if (!faults.failed()) {
         byIdentity = faults.Find(testsupport::FaultGateway::Kind::Execute, "= :ROWKEY") > 0;
         break;
@@ -286,12 +302,36 @@ TEST_F(Posting, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
   }
   EXPECT_GT(k, 8);
   EXPECT_TRUE(byIdentity);
+  EXPECT_EQ(readers, GetParam() == Reader::kNone ? 0 : 1);
   EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
                                      "3131 2004 01 RMB      | 0 2 0 2 0 0",
                                      "5101 2004 01 RMB      | 0.1 0 0.1 0 0 0",
                                      "5101 2004 01 RMB      | 4 0 4 0 0 0",
                                      "5101 2004 01 RMB  D1    | 2 7 2 7 0 0",
                                      "5102 2004 01 RMB      | 0 1 0 1 0 0",
+                                 }));
+}
+
+// The balance rows of the period posted are read beside the checks; a voucher that the later of
+// two periods takes finds its rows in that period all the same.
+TEST_P(PostingWithReader, APeriodWhoseVouchersGoToTwoPeriodsFindsTheRowsOfBoth) {
+  ledger.SetParameter(7, "CFA005", "F");
+  ledger.AddPeriod("2004", "01", "20040101", "20040131");
+  ledger.AddPeriod("2004", "02", "20040126", "20040229");
+  ledger.AddBalance({.account = "5101", .period = "02", .debit = 5});
+  AddVoucher(ledger, "02", "20040100000001", "20040110", kBalanced);
+  AddVoucher(ledger, "02", "20040100000002", "20040128", kBalanced);
+  testsupport::FaultGateway gateway(sqldb::OpenSqliteGateway(ledger.path()), GetParam());
+  const auto result = ledger::PostPeriod(gateway, "200401", kContext);
+  EXPECT_EQ(gateway.readersGiven(), GetParam() == Reader::kNone ? 0 : 1);
+  EXPECT_EQ(result.rowsUpdated, 2);
+  EXPECT_EQ(result.rowsCreated, 2);
+  EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
+                                     "5101 2004 01 RMB      | 10.1 0 10.1 0 0 0",
+                                     "5101 2004 01 RMB  D1    | 0 7 0 7 0 0",
+                                     "5101 2004 02 RMB      | 15 0 15 0 0 0",
+                                     "5102 2004 01 RMB      | 0 10 0 10 0 0",
+                                     "5102 2004 02 RMB      | 0 10 0 10 0 0",
                                  }));
 }
 

@@ -4,7 +4,19 @@
 
 namespace testsupport {
 
-FaultGateway::FaultGateway(std::unique_ptr<host::Gateway> inner) : inner_(std::move(inner)) {}
+FaultGateway::FaultGateway(std::unique_ptr<host::Gateway> inner, Reader reader)
+    : inner_(std::move(inner)), reader_(reader) {}
+
+std::unique_ptr<host::Gateway> FaultGateway::openReader() {
+  if (reader_ == Reader::kNone) return nullptr;
+  auto reader = inner_->openReader();
+  if (!reader) return nullptr;
+  ++readersGiven_;
+  if (reader_ == Reader::kInner) return reader;
+  auto failing = std::make_unique<FaultGateway>(std::move(reader));
+  failing->FailAt(1);
+  return failing;
+}
 
 void FaultGateway::FailAt(int k, std::function<void(const Statement&)> error) {
   base_ = static_cast<int>(statements_.size());

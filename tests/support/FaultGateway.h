@@ -21,7 +21,10 @@ class FaultGateway : public host::Gateway {
     host::ParamRow params;
   };
 
-  explicit FaultGateway(std::unique_ptr<host::Gateway> inner);
+  // What openReader() gives: none, as a backend without readers; the inner gateway's; or the
+  // inner gateway's, its first statement failing.
+  enum class Reader { kNone, kInner, kFailing };
+  explicit FaultGateway(std::unique_ptr<host::Gateway> inner, Reader reader = Reader::kNone);
 
   // Makes the k-th statement from now on (1 = the next one) fail with `error` (by default a
   // host::DbError naming it) before it reaches the database; 0 fails none. Positions below
@@ -55,11 +58,15 @@ class FaultGateway : public host::Gateway {
   bool failureEndsTransaction() const override { return inner_->failureEndsTransaction(); }
   void sendPending() override { inner_->sendPending(); }
   std::string rowIdColumn(const std::string& table) override { return inner_->rowIdColumn(table); }
+  std::unique_ptr<host::Gateway> openReader() override;
+  int readersGiven() const { return readersGiven_; }
 
  private:
   void See(Kind kind, const std::string& text, const host::ParamRow& params);
 
   std::unique_ptr<host::Gateway> inner_;
+  Reader reader_;
+  int readersGiven_ = 0;
   std::vector<Statement> statements_;
   int base_ = 0;    // statements seen before FailAt
   int failAt_ = 0;  // position since FailAt that fails; 0 none
