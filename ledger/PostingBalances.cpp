@@ -289,9 +289,8 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
       std::string(sql::kUpdateBalanceRow) + " where " + identity_ + sql::kBalanceRowByIdentity;
   std::size_t read = 0;
   Pending* found = nullptr;
-  // The period read ahead while the vouchers were checked: its rows of the groups changed.
-  // Should that reading have failed, the rows are read here, account by account. Unless no
-  // change goes there: then it is stopped.
+  // The period read ahead while the vouchers were checked: its rows of the groups changed,
+  // unless no change goes there: then the reading is stopped.
   std::string aheadPrefix;
   AppendPart(aheadPrefix, aheadYear_);
   AppendPart(aheadPrefix, aheadPeriod_);
@@ -300,25 +299,20 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
         return entry.first.starts_with(aheadPrefix);
       }))
     ahead.reset();
-  bool aheadTaken = false;
+  const bool aheadTaken = ahead != nullptr;
   if (ahead) {
-    try {
-      Rows rows(std::move(ahead));
-      BalanceKey at;
-      at.year = aheadYear_;
-      at.period = aheadPeriod_;
-      TakeRows(
-          rows, identity_, at, true,
-          [&](const std::string& packed) {
-            const auto place = byKey_.find(packed);
-            found = place == byKey_.end() ? nullptr : &pending_[place->second];
-            return found != nullptr;
-          },
-          [&](const Row& row) { found->rows.push_back(row); });
-      aheadTaken = true;
-    } catch (const host::DbError&) {
-      // The failure comes before the first row: nothing was taken.
-    }
+    Rows rows(std::move(ahead));
+    BalanceKey at;
+    at.year = aheadYear_;
+    at.period = aheadPeriod_;
+    TakeRows(
+        rows, identity_, at, true,
+        [&](const std::string& packed) {
+          const auto place = byKey_.find(packed);
+          found = place == byKey_.end() ? nullptr : &pending_[place->second];
+          return found != nullptr;
+        },
+        [&](const Row& row) { found->rows.push_back(row); });
   }
   std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
 

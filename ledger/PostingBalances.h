@@ -55,7 +55,8 @@ class VOLHOST_API BalancePosting {
   // For a posting of the vouchers of one period, before they are checked: begins reading
   // every balance row of that period on a second connection (host/ReadAhead.h), so that
   // Decide takes the rows of its accounts from there instead of reading them account by
-  // account. Nothing where the gateway offers no reader.
+  // account; a failure of that reading is raised there. Nothing where the gateway offers no
+  // reader.
   void ReadPeriodAhead(host::Gateway& gateway, const std::string& year, const std::string& period);
   // Reads the rows the changes go to and decides each write. Returns one sentence for each
   // balance row that cannot take its change; nothing is written.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/Errors.h"
+#include "host/ReadAhead.h"
 #include "ledger/OpenPeriod.h"
 #include "ledger/Periods.h"
 #include "ledger/Rows.h"
@@ -114,11 +115,16 @@ CheckedVoucher Check(const ReadVoucher& voucher, Lookups& lookups, Changes& chan
   return {voucher.key, voucher.date, period.Key(), static_cast<int>(voucher.lines.size()), debits};
 }
 
+// How the lines are read: on the connection, or (for many) on a second one while they are
+// checked, where the gateway offers one (host/ReadAhead.h).
+enum class LineReading { kOnConnection, kAhead };
+
 // Reads the vouchers that `condition` selects with their lines and checks each as soon as its
 // lines are in: the unposted ones for posting, or with `posted` the posted ones for unposting.
 VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition,
                             const host::ParamRow& values, BalancePosting& balances,
-                            PostingProgress* progress, bool posted = false) {
+                            PostingProgress* progress, bool posted = false,
+                            LineReading reading = LineReading::kOnConnection) {
   // An open period that cannot be read refuses the posting as a whole, not voucher by voucher.
   ReadOpenPeriod(gateway);
   Lookups lookups(gateway);
@@ -126,9 +132,9 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
   std::vector<std::pair<std::string, std::string>> refusals;  // date, sentence
   Changes changes;
   ReadVoucher voucher;
-  bool reading = false;
+  bool started = false;
   auto checkOne = [&] {
-    if (!reading) return;
+    if (!started) return;
     if (voucher.posted != posted) {
       (voucher.posted ? checks.postedAlready : checks.notPosted).push_back(voucher.key);
       return;
@@ -141,8 +147,10 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
     }
   };
 
-  Rows rows(gateway.query(
-      std::string(sql::kSelectPostingLines) + condition + sql::kOrderPostingLines, values));
+  const std::string select =
+      std::string(sql::kSelectPostingLines) + condition + sql::kOrderPostingLines;
+  Rows rows(reading == LineReading::kAhead ? host::QueryReadingAhead(gateway, select, values)
+                                           : gateway.query(select, values));
   const std::size_t type = rows.Column("NDA001"), number = rows.Column("NDA002"),
                     date = rows.Column("NDA003"), debitTotal = rows.Column("NDA007"),
                     creditTotal = rows.Column("NDA008"), postedFlag = rows.Column("NDA011"),
@@ -155,9 +163,9 @@ VoucherChecks CheckVouchers(host::Gateway& gateway, const std::string& condition
   std::size_t lines = 0;
   while (rows.Next()) {
     VoucherKey key{rows.Text(type), rows.Text(number)};
-    if (!reading || !(voucher.key == key)) {
+    if (!started || !(voucher.key == key)) {
       checkOne();
-      reading = true;
+      started = true;
       voucher.key = std::move(key);
       voucher.date = rows.Text(date);
       voucher.debitTotal = rows.Money(debitTotal);
@@ -217,7 +225,8 @@ VoucherChecks CheckPostedVoucher(host::Gateway& gateway, const VoucherKey& key,
 VoucherChecks CheckUnpostedVouchers(host::Gateway& gateway, const std::string& first,
                                     const std::string& last, BalancePosting& balances,
                                     PostingProgress* progress) {
-  return CheckVouchers(gateway, sql::kPostingUnpostedInRange, {first, last}, balances, progress);
+  return CheckVouchers(gateway, sql::kPostingUnpostedInRange, {first, last}, balances, progress,
+                       false, LineReading::kAhead);
 }
 
 }  // namespace ledger

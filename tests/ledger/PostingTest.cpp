@@ -257,18 +257,18 @@ TEST_F(Posting, AnErrorWhileWritingLeavesTheLedgerAsItWas) {
   EXPECT_EQ(ledger.Dump(), before);
 }
 
-// With the balance rows read account by account (no reader, as through ODBC), read ahead on a
-// second connection, or with that reading failing.
+// With the lines and balance rows read on the posting's connection (no reader, as through
+// ODBC), or read ahead on a second connection.
 using Reader = testsupport::FaultGateway::Reader;
 
-class PostingWithReader : public Posting, public ::testing::WithParamInterface<Reader> {};
+class PostingWithReader : public Posting, public ::testing::WithParamInterface<Reader> {
+ protected:
+  int Readers() const { return GetParam() == Reader::kNone ? 0 : 2; }
+};
 
 INSTANTIATE_TEST_SUITE_P(Readers, PostingWithReader,
-                         ::testing::Values(Reader::kNone, Reader::kInner, Reader::kFailing),
-                         [](const auto& info) {
-                           return std::string(info.param == Reader::kNone    ? "None"
-                                              : info.param == Reader::kInner ? "Reading"
-                                                                             : "Failing");
+                         ::testing::Values(Reader::kNone, Reader::kInner), [](const auto& info) {
+                           return std::string(info.param == Reader::kNone ? "None" : "Reading");
                          });
 
 // Any statement of a posting may fail, among them the writes that find a row by its identity
@@ -302,7 +302,7 @@ TEST_P(PostingWithReader, AFailureOfAnyStatementLeavesTheLedgerAsItWas) {
   }
   EXPECT_GT(k, 8);
   EXPECT_TRUE(byIdentity);
-  EXPECT_EQ(readers, GetParam() == Reader::kNone ? 0 : 1);
+  EXPECT_EQ(readers, Readers());
   EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
                                      "3131 2004 01 RMB      | 0 2 0 2 0 0",
                                      "5101 2004 01 RMB      | 0.1 0 0.1 0 0 0",
@@ -323,7 +323,7 @@ TEST_P(PostingWithReader, APeriodWhoseVouchersGoToTwoPeriodsFindsTheRowsOfBoth) 
   AddVoucher(ledger, "02", "20040100000002", "20040128", kBalanced);
   testsupport::FaultGateway gateway(sqldb::OpenSqliteGateway(ledger.path()), GetParam());
   const auto result = ledger::PostPeriod(gateway, "200401", kContext);
-  EXPECT_EQ(gateway.readersGiven(), GetParam() == Reader::kNone ? 0 : 1);
+  EXPECT_EQ(gateway.readersGiven(), Readers());
   EXPECT_EQ(result.rowsUpdated, 2);
   EXPECT_EQ(result.rowsCreated, 2);
   EXPECT_EQ(BalanceRows(ledger), (std::vector<std::string>{
@@ -333,6 +333,16 @@ TEST_P(PostingWithReader, APeriodWhoseVouchersGoToTwoPeriodsFindsTheRowsOfBoth) 
                                      "5102 2004 01 RMB      | 0 10 0 10 0 0",
                                      "5102 2004 02 RMB      | 0 10 0 10 0 0",
                                  }));
+}
+
+// A reading on the second connection that fails fails the posting, which writes nothing.
+TEST_F(Posting, AFailedReadingAheadWritesNothing) {
+  AddVoucher(ledger, "02", "20040100000001", "20040105", kBalanced);
+  const std::string before = ledger.Dump();
+  testsupport::FaultGateway gateway(sqldb::OpenSqliteGateway(ledger.path()), Reader::kFailing);
+  EXPECT_THROW(ledger::PostPeriod(gateway, "200401", kContext), host::DbError);
+  EXPECT_GT(gateway.readersGiven(), 0);
+  EXPECT_EQ(ledger.Dump(), before);
 }
 
 // Balance rows that SQLite cannot tell by a rowid of their own, or that have a column taking
