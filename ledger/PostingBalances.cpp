@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "host/Errors.h"
 #include "host/ReadAhead.h"
@@ -62,7 +63,9 @@ BalanceKey KeyOf(std::string_view packed) {
     part = std::string(packed.substr(at, end - at));
     at = end + 1;
   }
-  return {parts[2], parts[0], parts[1], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]};
+  return {std::move(parts[2]), std::move(parts[0]), std::move(parts[1]),
+          std::move(parts[3]), std::move(parts[4]), std::move(parts[5]),
+          std::move(parts[6]), std::move(parts[7]), std::move(parts[8])};
 }
 
 bool SameCodes(const BalancePosting::Row& a, const BalancePosting::Row& b) {
@@ -426,6 +429,7 @@ const std::string& BalancePosting::Text(Kind kind, const Row& row, bool byAmount
 void BalancePosting::WriteOne(host::Gateway& gateway, const Pending& pending) {
   const BalanceKey key = KeyOf(pending.packed);
   host::ParamRow values;
+  values.reserve(16);  // the most a statement below binds
   auto insert = [&](const Row& row) {
     values.clear();
     AppendKey(key, values);
