@@ -10,6 +10,7 @@
 
 #include "host/Errors.h"
 #include "sql/SqliteErrors.h"
+#include "sql/SqliteMemory.h"
 
 namespace sqldb {
 
@@ -47,6 +48,8 @@ sqlite3* Open(const std::string& name, int flags, const SqliteOptions& options,
   // before SQLite starts; refused, and harmless, once it has).
   static const bool noAllocationCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)noAllocationCount;
+  static const bool ownMemory = UseSqliteMemory();
+  (void)ownMemory;
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX,
                                  options.vfs.empty() ? nullptr : options.vfs.c_str());
