@@ -77,6 +77,11 @@ class ReadAheadCursor final : public Cursor {
 
   void takeRow(Row& row) override { row.swap(current_); }
 
+  bool readToTheEnd() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finished_;
+  }
+
  private:
   bool nextOfAll() {
     if (!allRead_) {
@@ -190,6 +195,11 @@ std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
   std::unique_ptr<Gateway> reader = gateway.openReader();
   if (!reader) return nullptr;
   return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params, Holding::kAll);
+}
+
+bool ReadToTheEnd(const Cursor& cursor) {
+  const auto* ahead = dynamic_cast<const ReadAheadCursor*>(&cursor);
+  return ahead == nullptr || ahead->readToTheEnd();
 }
 
 void StartReadingAhead(TADOConnection& connection, const SqlStatement& select) {

@@ -28,6 +28,10 @@ VOLHOST_API std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const st
 VOLHOST_API std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
                                                  const ParamRow& params = {});
 
+// Whether the reading of a cursor read ahead has ended, with its last row or a failure, so that
+// taking its rows waits for nothing; true for any other cursor.
+VOLHOST_API bool ReadToTheEnd(const Cursor& cursor);
+
 // A reading begun before its query was asked for, which the connection keeps until then.
 struct EarlyRead {
   SqlStatement select;

@@ -24,6 +24,10 @@ constexpr const char* kKnownColumns[15] = {"NFA001", "NFA002", "NFA003", "NFA004
 
 using Codes = std::array<std::string_view, 6>;
 
+// Below this many accounts changed in the period read ahead, their own rows are read rather
+// than waiting for the rest of that reading, which reads every account of the period.
+constexpr std::size_t kAccountsWorthAWait = 64;
+
 // The key's codes in column order, NFA004 to NFA009.
 Codes CodesOf(const BalanceKey& key) {
   return {key.currency, key.employee, key.department, key.customer, key.supplier, key.project};
@@ -298,9 +302,15 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
   AppendPart(aheadPrefix, aheadYear_);
   AppendPart(aheadPrefix, aheadPeriod_);
   std::unique_ptr<host::Cursor> ahead = std::move(periodRows_);
-  if (ahead && std::none_of(sorted.begin(), sorted.end(), [&](const auto& entry) {
-        return entry.first.starts_with(aheadPrefix);
-      }))
+  // A reading still under way is waited for only when the changes go to many accounts of the
+  // period: the rows of a few are read sooner by themselves than the whole period is (a few
+  // vouchers posted on a ledger of millions of rows), and the reading is stopped.
+  const std::size_t aheadAccounts =
+      static_cast<std::size_t>(std::count_if(starts.begin(), starts.end() - 1, [&](std::size_t k) {
+        return sorted[k].first.starts_with(aheadPrefix);
+      }));
+  if (ahead &&
+      (aheadAccounts == 0 || (aheadAccounts < kAccountsWorthAWait && !host::ReadToTheEnd(*ahead))))
     ahead.reset();
   const bool aheadTaken = ahead != nullptr;
   if (ahead) {

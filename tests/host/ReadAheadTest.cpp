@@ -226,4 +226,29 @@ TEST(ReadAhead, AReadingOfAllThatNobodyTakesIsStoppedNotWaitedFor) {
   EXPECT_FALSE(*writerInterrupted);
 }
 
+// A caller deciding whether to wait for a reading asks whether it has ended: with its rows all
+// taken, with its failure, never while the reader's rows still come; any other cursor has
+// nothing to wait for.
+TEST(ReadAhead, AReadingHasEndedOnceItsLastRowOrItsFailureCame) {
+  RowsGateway read(50, 0, true, true);
+  auto all = host::ReadAllAhead(read, "select");
+  ReadAll(*all);
+  EXPECT_TRUE(host::ReadToTheEnd(*all));
+
+  RowsGateway failing(50, 10, true, true);
+  auto failed = host::ReadAllAhead(failing, "select");
+  EXPECT_THROW(failed->next(), host::DbError);
+  EXPECT_TRUE(host::ReadToTheEnd(*failed));
+
+  const auto writerInterrupted = std::make_shared<std::atomic<bool>>(false);
+  EndlessReader endless(writerInterrupted, true);
+  auto coming = host::ReadAllAhead(endless, "select");
+  EXPECT_FALSE(host::ReadToTheEnd(*coming));
+  coming.reset();
+  EXPECT_TRUE(*endless.readerInterrupted) << "dropped, the reading is stopped";
+
+  RowsGateway plain(3, 0, false, false);
+  EXPECT_TRUE(host::ReadToTheEnd(*plain.query("select", {})));
+}
+
 }  // namespace
