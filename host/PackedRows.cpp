@@ -38,6 +38,12 @@ const unsigned char* GetLength(const unsigned char* in, std::size_t& length) {
 
 }  // namespace
 
+std::size_t PackedRows::bytes() const {
+  std::size_t bytes = rows_.capacity() * sizeof(Place);
+  for (const auto& block : blocks_) bytes += block.capacity();
+  return bytes;
+}
+
 void PackedRows::clear() {
   blocks_.clear();
   rows_.clear();

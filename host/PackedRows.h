@@ -13,6 +13,8 @@ class PackedRows {
  public:
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
+  // The memory the rows take.
+  std::size_t bytes() const;
   void clear();
 
   void append(const std::vector<DbValue>& row);

@@ -30,9 +30,10 @@ enum class Holding { kBatches, kAll };
 class ReadAheadCursor final : public Cursor {
  public:
   ReadAheadCursor(std::unique_ptr<Gateway> reader, const std::string& sql, const ParamRow& params,
-                  Holding holding = Holding::kBatches)
+                  Holding holding = Holding::kBatches, std::size_t mostBytes = 0)
       : reader_(std::move(reader)),
         holding_(holding),
+        mostBytes_(mostBytes),
         thread_([this, sql, params] { read(sql, params); }) {}
 
   ~ReadAheadCursor() override {
@@ -82,12 +83,21 @@ class ReadAheadCursor final : public Cursor {
     return finished_;
   }
 
+  bool heldWhole() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait(lock, [this] { return finished_; });
+    return !beyond_;
+  }
+
  private:
   bool nextOfAll() {
     if (!allRead_) {
       std::unique_lock<std::mutex> lock(mutex_);
       arrived_.wait(lock, [this] { return finished_; });
       allRead_ = true;
+      if (beyond_)
+        throw HostError("The rows read ahead took more than " + std::to_string(mostBytes_ >> 20) +
+                        " MiB and were not all held: they are to be read when asked for");
       // The rows before a failure are not all the rows: none is given.
       if (error_) {
         all_.clear();
@@ -119,6 +129,12 @@ class ReadAheadCursor final : public Cursor {
         while (cursor->next()) {
           cursor->takeRow(row);
           all_.append(row);
+          // Past its bound the reading stops, and what it holds goes at once.
+          if (mostBytes_ != 0 && all_.size() % 4096 == 0 && all_.bytes() > mostBytes_) {
+            all_.clear();
+            beyond_ = true;
+            break;
+          }
         }
         return finish(batch);
       }
@@ -158,6 +174,7 @@ class ReadAheadCursor final : public Cursor {
 
   std::unique_ptr<Gateway> reader_;
   const Holding holding_;
+  const std::size_t mostBytes_;
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::condition_variable room_;
@@ -170,6 +187,7 @@ class ReadAheadCursor final : public Cursor {
   std::deque<Row> ready_;
   // The reading thread's until finished_, then the caller's (Holding::kAll):
   PackedRows all_;
+  bool beyond_ = false;  // the reading stopped at mostBytes_
   // The caller's own:
   std::deque<Row> taken_;
   Row current_;
@@ -190,11 +208,17 @@ std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& s
 }
 
 std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
-                                     const ParamRow& params) {
+                                     const ParamRow& params, std::size_t mostBytes) {
   if (!gateway.inTransaction()) return nullptr;
   std::unique_ptr<Gateway> reader = gateway.openReader();
   if (!reader) return nullptr;
-  return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params, Holding::kAll);
+  return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params, Holding::kAll,
+                                           mostBytes);
+}
+
+bool HeldWhole(const Cursor& cursor) {
+  const auto* ahead = dynamic_cast<const ReadAheadCursor*>(&cursor);
+  return ahead == nullptr || ahead->heldWhole();
 }
 
 bool ReadToTheEnd(const Cursor& cursor) {

@@ -24,9 +24,16 @@ VOLHOST_API std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const st
 // them to be taken, and held packed (host/PackedRows.h) until they are: for a caller that does
 // other work on its own connection first and takes them afterwards. The first next() waits for
 // the last row, or raises the reading's failure. nullptr when the gateway is not in a
-// transaction or offers no reader: the caller reads as it would without this.
+// transaction or offers no reader: the caller reads as it would without this. With
+// `mostBytes`, a reading whose rows come to take more than that stops and lets them go: see
+// HeldWhole.
 VOLHOST_API std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
-                                                 const ParamRow& params = {});
+                                                 const ParamRow& params = {},
+                                                 std::size_t mostBytes = 0);
+
+// Waits for a reading of ReadAllAhead to end; false when it stopped at its bound, and its rows
+// are then to be read some other way (taking them raises an error). True for any other cursor.
+VOLHOST_API bool HeldWhole(const Cursor& cursor);
 
 // Whether the reading of a cursor read ahead has ended, with its last row or a failure, so that
 // taking its rows waits for nothing; true for any other cursor.

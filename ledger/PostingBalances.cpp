@@ -27,6 +27,9 @@ using Codes = std::array<std::string_view, 6>;
 // Below this many accounts changed in the period read ahead, their own rows are read rather
 // than waiting for the rest of that reading, which reads every account of the period.
 constexpr std::size_t kAccountsWorthAWait = 64;
+// At most this much of a period is held read ahead (some 600,000 balance rows); a larger
+// period is read account by account.
+constexpr std::size_t kMostHeldAhead = std::size_t{64} << 20;
 
 // The key's codes in column order, NFA004 to NFA009.
 Codes CodesOf(const BalanceKey& key) {
@@ -268,7 +271,7 @@ void BalancePosting::ReadPeriodAhead(host::Gateway& gateway, const std::string& 
                                    identity.empty()
                                        ? std::string(sql::kSelectPeriodBalanceRows)
                                        : "select " + identity + sql::kPeriodBalanceRowsWithIdentity,
-                                   {year, period});
+                                   {year, period}, kMostHeldAhead);
   aheadYear_ = year;
   aheadPeriod_ = period;
 }
@@ -304,13 +307,15 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
   std::unique_ptr<host::Cursor> ahead = std::move(periodRows_);
   // A reading still under way is waited for only when the changes go to many accounts of the
   // period: the rows of a few are read sooner by themselves than the whole period is (a few
-  // vouchers posted on a ledger of millions of rows), and the reading is stopped.
+  // vouchers posted on a ledger of millions of rows), and the reading is stopped. A period too
+  // large to be held is read account by account too.
   const std::size_t aheadAccounts =
       static_cast<std::size_t>(std::count_if(starts.begin(), starts.end() - 1, [&](std::size_t k) {
         return sorted[k].first.starts_with(aheadPrefix);
       }));
   if (ahead &&
-      (aheadAccounts == 0 || (aheadAccounts < kAccountsWorthAWait && !host::ReadToTheEnd(*ahead))))
+      (aheadAccounts == 0 || (aheadAccounts < kAccountsWorthAWait && !host::ReadToTheEnd(*ahead)) ||
+       !host::HeldWhole(*ahead)))
     ahead.reset();
   const bool aheadTaken = ahead != nullptr;
   if (ahead) {

@@ -251,4 +251,26 @@ TEST(ReadAhead, AReadingHasEndedOnceItsLastRowOrItsFailureCame) {
   EXPECT_TRUE(host::ReadToTheEnd(*plain.query("select", {})));
 }
 
+// A reading of all that would hold more than its bound stops, lets its rows go and says so;
+// its rows are not given as if they were all.
+TEST(ReadAhead, AReadingOfAllStopsAtItsBoundAndSaysItHoldsNotEverything) {
+  const struct {
+    int rows;
+    std::size_t mostBytes;
+    bool whole;
+  } cases[] = {{10000, 1, false}, {10000, std::size_t{64} << 20, true}, {10000, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, at most " + std::to_string(c.mostBytes));
+    RowsGateway gateway(c.rows, 0, true, true);
+    auto cursor = host::ReadAllAhead(gateway, "select", {}, c.mostBytes);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(host::HeldWhole(*cursor), c.whole);
+    EXPECT_TRUE(host::ReadToTheEnd(*cursor));
+    if (c.whole)
+      EXPECT_EQ(ReadAll(*cursor).size(), static_cast<std::size_t>(c.rows));
+    else
+      EXPECT_THROW(cursor->next(), host::HostError);
+  }
+}
+
 }  // namespace
