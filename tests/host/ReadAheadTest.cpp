@@ -95,6 +95,8 @@ TEST(ReadAhead, GivesEveryRowInTheReadersOrderWhateverTheirNumber) {
   }
 }
 
+// Without a reader or a transaction, a reading ahead reads on the gateway itself, and a
+// reading of all is nothing: its caller reads as it would without it.
 TEST(ReadAhead, ReadsOnTheGatewayItselfWhenThereIsNoReaderOrNoTransaction) {
   const struct {
     bool inTransaction, offersReader;
@@ -106,6 +108,11 @@ TEST(ReadAhead, ReadsOnTheGatewayItselfWhenThereIsNoReaderOrNoTransaction) {
     EXPECT_EQ(ReadAll(*cursor), (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_EQ(gateway.queries, 1);
     EXPECT_EQ(gateway.readersOpened, c.readersOpened);
+
+    RowsGateway all(3, 0, c.inTransaction, c.offersReader);
+    EXPECT_EQ(host::ReadAllAhead(all, "select"), nullptr);
+    EXPECT_EQ(all.readersOpened, c.readersOpened);
+    EXPECT_EQ(all.queries, 0);
   }
 }
 
@@ -146,19 +153,6 @@ TEST(ReadAhead, AllAheadGivesEveryRowInTheReadersOrderOnceTheLastIsRead) {
     for (int i = 0; i < rows; ++i) ASSERT_EQ(numbers[i], i + 1);
     EXPECT_FALSE(cursor->next());
     EXPECT_EQ(gateway.queries, 0);
-  }
-}
-
-TEST(ReadAhead, AllAheadIsNothingWithoutAReaderOrATransaction) {
-  const struct {
-    bool inTransaction, offersReader;
-    int readersOpened;
-  } cases[] = {{false, true, 0}, {true, false, 1}};
-  for (const auto& c : cases) {
-    RowsGateway gateway(3, 0, c.inTransaction, c.offersReader);
-    EXPECT_EQ(host::ReadAllAhead(gateway, "select"), nullptr);
-    EXPECT_EQ(gateway.readersOpened, c.readersOpened);
-    EXPECT_EQ(gateway.queries, 0) << "the caller reads as it would without it";
   }
 }
 
