@@ -197,20 +197,24 @@ class ReadAheadCursor final : public Cursor {
   std::thread thread_;
 };
 
+// A reader that reads what the gateway's transaction reads: only inside one, whose write lock
+// keeps others from committing meanwhile.
+std::unique_ptr<Gateway> ReaderOfTransaction(Gateway& gateway) {
+  return gateway.inTransaction() ? gateway.openReader() : nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Cursor> QueryReadingAhead(Gateway& gateway, const std::string& sql,
                                           const ParamRow& params) {
-  if (gateway.inTransaction())
-    if (std::unique_ptr<Gateway> reader = gateway.openReader())
-      return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params);
+  if (std::unique_ptr<Gateway> reader = ReaderOfTransaction(gateway))
+    return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params);
   return gateway.query(sql, params);
 }
 
 std::unique_ptr<Cursor> ReadAllAhead(Gateway& gateway, const std::string& sql,
                                      const ParamRow& params, std::size_t mostBytes) {
-  if (!gateway.inTransaction()) return nullptr;
-  std::unique_ptr<Gateway> reader = gateway.openReader();
+  std::unique_ptr<Gateway> reader = ReaderOfTransaction(gateway);
   if (!reader) return nullptr;
   return std::make_unique<ReadAheadCursor>(std::move(reader), sql, params, Holding::kAll,
                                            mostBytes);

@@ -298,59 +298,49 @@ std::vector<std::string> BalancePosting::Decide(host::Gateway& gateway, PostingP
   updateByIdentity_ =
       std::string(sql::kUpdateBalanceRow) + " where " + identity_ + sql::kBalanceRowByIdentity;
   std::size_t read = 0;
+  // A row read goes to the change of its group, if there is one.
   Pending* found = nullptr;
+  auto wanted = [&](const std::string& packed) {
+    const auto place = byKey_.find(packed);
+    found = place == byKey_.end() ? nullptr : &pending_[place->second];
+    return found != nullptr;
+  };
+  auto take = [&](const Row& row) { found->rows.push_back(row); };
   // The period read ahead while the vouchers were checked: its rows of the groups changed,
   // unless no change goes there: then the reading is stopped.
   std::string aheadPrefix;
   AppendPart(aheadPrefix, aheadYear_);
   AppendPart(aheadPrefix, aheadPeriod_);
   std::unique_ptr<host::Cursor> ahead = std::move(periodRows_);
-  // A reading still under way is waited for only when the changes go to many accounts of the
-  // period: the rows of a few are read sooner by themselves than the whole period is (a few
-  // vouchers posted on a ledger of millions of rows), and the reading is stopped. A period too
-  // large to be held is read account by account too.
-  const std::size_t aheadAccounts =
-      static_cast<std::size_t>(std::count_if(starts.begin(), starts.end() - 1, [&](std::size_t k) {
-        return sorted[k].first.starts_with(aheadPrefix);
-      }));
-  if (ahead &&
-      (aheadAccounts == 0 || (aheadAccounts < kAccountsWorthAWait && !host::ReadToTheEnd(*ahead)) ||
-       !host::HeldWhole(*ahead)))
-    ahead.reset();
+  if (ahead) {
+    // A reading still under way is waited for only when the changes go to many accounts of
+    // the period: the rows of a few are read sooner by themselves than the whole period is (a
+    // few vouchers posted on a ledger of millions of rows), and the reading is stopped. A
+    // period too large to be held is read account by account too.
+    const auto aheadAccounts = std::count_if(starts.begin(), starts.end() - 1, [&](std::size_t k) {
+      return sorted[k].first.starts_with(aheadPrefix);
+    });
+    if (aheadAccounts == 0 ||
+        (static_cast<std::size_t>(aheadAccounts) < kAccountsWorthAWait &&
+         !host::ReadToTheEnd(*ahead)) ||
+        !host::HeldWhole(*ahead))
+      ahead.reset();
+  }
   const bool aheadTaken = ahead != nullptr;
   if (ahead) {
     Rows rows(std::move(ahead));
     BalanceKey at;
     at.year = aheadYear_;
     at.period = aheadPeriod_;
-    TakeRows(
-        rows, identity_, at, true,
-        [&](const std::string& packed) {
-          const auto place = byKey_.find(packed);
-          found = place == byKey_.end() ? nullptr : &pending_[place->second];
-          return found != nullptr;
-        },
-        [&](const Row& row) { found->rows.push_back(row); });
+    TakeRows(rows, identity_, at, true, wanted, take);
   }
-  std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
-
   for (std::size_t group = 0; group + 1 < starts.size(); ++group) {
-    const auto begin = sorted.begin() + static_cast<std::ptrdiff_t>(starts[group]);
-    const auto stop = sorted.begin() + static_cast<std::ptrdiff_t>(starts[group + 1]);
-    if (!aheadTaken || !begin->first.starts_with(aheadPrefix)) {
-      ReadAccountRows(
-          gateway, identity_, KeyOf(begin->first),
-          [&](const std::string& packed) {
-            const auto place = std::lower_bound(
-                begin, stop, std::string_view(packed),
-                [](const auto& entry, std::string_view key) { return entry.first < key; });
-            found = place != stop && place->first == packed ? &pending_[place->second] : nullptr;
-            return found != nullptr;
-          },
-          [&](const Row& row) { found->rows.push_back(row); });
-    }
+    const std::string_view first = sorted[starts[group]].first;
+    if (!aheadTaken || !first.starts_with(aheadPrefix))
+      ReadAccountRows(gateway, identity_, KeyOf(first), wanted, take);
     if (progress) progress->Advanced(PostingProgress::Stage::kReadingBalances, ++read, accounts);
   }
+  std::unordered_map<std::string_view, std::size_t>().swap(byKey_);
 
   std::vector<std::string> refusals;
   for (std::size_t k : order_) {

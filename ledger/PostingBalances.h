@@ -99,7 +99,7 @@ class VOLHOST_API BalancePosting {
   BalanceWay way_;
   // A deque, so that the keys of byKey_, views of the changes' own keys, stay where they are.
   std::deque<Pending> pending_;
-  std::unordered_map<std::string_view, std::size_t> byKey_;  // while changes are added
+  std::unordered_map<std::string_view, std::size_t> byKey_;  // until their rows are read
   std::vector<std::size_t> order_;                           // pending_ by key, once decided
   std::vector<VoucherKey> vouchers_;                         // that changes came from
   std::unique_ptr<host::Cursor> periodRows_;                 // read ahead until Decide takes them
