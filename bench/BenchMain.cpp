@@ -3,10 +3,10 @@
 // year's rows (the floor), the balance query through the SQLite gateway (b), a whole unattended
 // generation through volhost as a process (a) with its peak memory, and the same vouchers
 // written by set-based SQL (c), and the posting of the vouchers of (a) by `volhost post
-// --period` as a process (p). Every ledger may come in two shapes (many groups of a few rows,
-// few groups of many rows) and also as a copy with ANALYZE statistics. The ledgers of one shape
-// and size take turns, so that the runs with more balance rows, more years held or statistics
-// compare with the others measured side by side.
+// --period` as a process (p), with the least SQLite takes for that posting's writes (q). Every
+// ledger may come in two shapes (many groups of a few rows, few groups of many rows) and also as a
+// copy with ANALYZE statistics. The ledgers of one shape and size take turns, so that the runs with
+// more balance rows, more years held or statistics compare with the others measured side by side.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 
 #include "ChildProcess.h"
 #include "LedgerGenerator.h"
+#include "PostingFloor.h"
 #include "SetBasedVoucher.h"
 #include "SqliteHandle.h"
 #include "data/Forms.h"
@@ -77,6 +78,9 @@ struct Figures {
   double setBased = 0;  // (c)
   double post = 0;      // (p)
   long postPeakKiB = 0;
+  double postFloor = 0;      // (q)
+  double start = 0;          // (s)
+  std::size_t postRows = 0;  // rows that (q) writes
 };
 
 // The best of several runs: what the work itself costs, without what other processes on the
@@ -239,6 +243,16 @@ void MeasureScans(const Settings& settings, const Ledger& l, Figures& f) {
   }
 }
 
+// (s): volhost started and ended with nothing to do: the dynamic linking of its libraries and
+// the end of its process, which a whole run has too.
+double StartAndEnd(const Settings& settings) {
+  const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
+  const std::string output = (fs::path(settings.work) / "volhost-version.txt").string();
+  const auto run = bench::RunChild(volhost, {"--version"}, output);
+  if (run.exitCode != 0) throw std::runtime_error("volhost --version failed, see " + output);
+  return run.seconds;
+}
+
 // One whole unattended run (a); the vouchers it posts stay until the next run.
 bench::ChildRun RunWhole(const Settings& settings, const Ledger& l) {
   bench::RemoveVouchersAfter(l.path, kVoucherType, l.before);
@@ -256,14 +270,12 @@ bench::ChildRun RunWhole(const Settings& settings, const Ledger& l) {
   return run;
 }
 
-// (p): the vouchers of the (a) just run posted by `volhost post --period`, on a copy of the
-// ledger, so that the next (a) finds the balances as they were. The generated chart lacks the
-// profit account of one carried-forward account on purpose, which leaves its counter-line
-// without an account: posting refuses that, and the copy gets the line corrected to 4103 first,
-// as a user would correct it. Afterwards the balance query on the copy must find nothing left
-// to carry forward.
-bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check) {
-  const std::string copy = (fs::path(settings.work) / "posted.sqlite").string();
+// A copy of the ledger with the vouchers of the (a) just run, as a posting finds it. The
+// generated chart lacks the profit account of one carried-forward account on purpose, which
+// leaves its counter-line without an account: posting refuses that, and the copy gets the line
+// corrected to 4103 first, as a user would correct it.
+std::string PostingCopy(const Settings& settings, const Ledger& l, const std::string& name) {
+  const std::string copy = (fs::path(settings.work) / name).string();
   for (const char* suffix : {"", "-wal", "-shm"}) {
     fs::remove(copy + suffix);
     if (fs::exists(l.path + suffix))
@@ -281,6 +293,16 @@ bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check)
       ::close(file);
     }
   }
+  return copy;
+}
+
+const char* kPostedCopy = "posted.sqlite";
+
+// (p): the vouchers of the (a) just run posted by `volhost post --period`, on a copy of the
+// ledger, so that the next (a) finds the balances as they were. Afterwards the balance query
+// on the copy must find nothing left to carry forward.
+bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check) {
+  const std::string copy = PostingCopy(settings, l, kPostedCopy);
   const std::string volhost = (fs::path(settings.binDir) / "volhost").string();
   const std::string output = (fs::path(settings.work) / "volhost-post.txt").string();
   const auto run =
@@ -298,6 +320,23 @@ bench::ChildRun PostWhole(const Settings& settings, const Ledger& l, bool check)
     std::exit(1);
   }
   return run;
+}
+
+// (q): the writes of the (p) just run, made on another copy by SQLite alone. They are learnt
+// from the first (p) of a ledger, and the copy must then hold what that (p) left.
+double PostingWritesAlone(const Settings& settings, const Ledger& l, bench::PostingWrites& writes,
+                          bool first) {
+  const std::string copy = PostingCopy(settings, l, "written.sqlite");
+  const std::string posted = (fs::path(settings.work) / kPostedCopy).string();
+  if (first) writes = bench::WritesBetween(copy, posted);
+  const double seconds = bench::WriteAlone(copy, writes);
+  if (first && !bench::SameWrites(copy, posted)) {
+    std::cerr << "error: the writes made alone left other balances or headers than the posting "
+                 "in "
+              << copy << std::endl;
+    std::exit(1);
+  }
+  return seconds;
 }
 
 // (c), checked against the vouchers of the last (a); afterwards the ledger holds no voucher
@@ -358,24 +397,30 @@ std::vector<Figures> MeasureSize(const Settings& settings, const std::string& sh
         figures.push_back(f);
       }
   std::vector<std::vector<double>> queries(ledgers.size()), runs(ledgers.size()),
-      posts(ledgers.size());
+      posts(ledgers.size()), floors(ledgers.size()), starts(ledgers.size());
+  std::vector<bench::PostingWrites> writes(ledgers.size());
   for (int r = 0; r < settings.repeat; ++r) {
     for (std::size_t i = 0; i < ledgers.size(); ++i) {
       double seconds = 0;
       figures[i].balanceRows = RunBalanceQuery(ledgers[i].path, true, ledgers[i].select, seconds);
       queries[i].push_back(seconds);
+      starts[i].push_back(StartAndEnd(settings));
       const bench::ChildRun run = RunWhole(settings, ledgers[i]);
       runs[i].push_back(run.seconds);
       figures[i].runPeakKiB = std::max(figures[i].runPeakKiB, run.peakKiB);
       const bench::ChildRun post = PostWhole(settings, ledgers[i], r == 0);
       posts[i].push_back(post.seconds);
       figures[i].postPeakKiB = std::max(figures[i].postPeakKiB, post.peakKiB);
+      floors[i].push_back(PostingWritesAlone(settings, ledgers[i], writes[i], r == 0));
     }
   }
   for (std::size_t i = 0; i < ledgers.size(); ++i) {
     figures[i].query = Best(queries[i]);
     figures[i].run = Best(runs[i]);
     figures[i].post = Best(posts[i]);
+    figures[i].postFloor = Best(floors[i]);
+    figures[i].start = Best(starts[i]);
+    figures[i].postRows = writes[i].rows();
     MeasureSetBased(settings, ledgers[i], figures[i]);
   }
   return figures;
@@ -383,19 +428,19 @@ std::vector<Figures> MeasureSize(const Settings& settings, const std::string& sh
 
 void Print(const std::vector<Figures>& all) {
   std::printf(
-      "%5s %5s %10s %5s %8s %8s %9s %9s %10s %9s %9s %9s %9s %8s %9s %8s %10s %9s %8s %10s\n",
+      "%5s %5s %10s %5s %8s %8s %9s %9s %10s %9s %9s %9s %9s %8s %9s %8s %10s %9s %8s %10s %9s\n",
       "shape", "stats", "rows/year", "years", "balances", "vouchers", "table s", "index s",
       "written s", "(b) s", "(b)/floor", "(a) s", "(a)/table", "(a)/(b)", "(c) s", "(a)/(c)",
-      "(a) MiB", "(p) s", "(p)/(a)", "(p) MiB");
+      "(a) MiB", "(p) s", "(p)/(a)", "(p) MiB", "(q) s");
   for (const Figures& f : all)
     std::printf(
         "%5s %5s %10lld %5d %8d %8d %9.3f %9.3f %10.3f %9.3f %9.2f %9.3f %9.2f %8.2f %9.3f %8.2f "
-        "%10.1f %9.3f %8.2f %10.1f\n",
+        "%10.1f %9.3f %8.2f %10.1f %9.3f\n",
         f.shape.c_str(), f.analyzed ? "yes" : "no", static_cast<long long>(f.rows), f.years,
         f.balanceRows, f.vouchers, f.tableScan, f.indexScan, f.asWritten, f.query,
         f.query / f.floor, f.run, f.run / f.tableScan, f.run / f.query, f.setBased,
         f.run / f.setBased, static_cast<double>(f.runPeakKiB) / 1024.0, f.post, f.post / f.run,
-        static_cast<double>(f.postPeakKiB) / 1024.0);
+        static_cast<double>(f.postPeakKiB) / 1024.0, f.postFloor);
 }
 
 const char* Verdict(double ratio, double most) { return ratio <= most ? "met" : "over"; }
@@ -425,9 +470,12 @@ void PrintYearsAndQuery(const std::vector<Figures>& size) {
       std::printf(
           "whole run against the balance query, %d balance rows, %d years, %s: (a) %.3f s "
           "against (b) %.3f s = %.2f x (at most %.2f: %s); against the plain scan by the table "
-          "%.3f s: %.2f x\n",
+          "%.3f s: %.2f x; outside the query %.0f ms, where the limit leaves %.0f ms and volhost "
+          "started and ended with nothing to do (s) takes %.0f ms\n",
           f.balanceRows, f.years, Of(f).c_str(), f.run, f.query, f.run / f.query, kMostRunOverQuery,
-          Verdict(f.run / f.query, kMostRunOverQuery), f.tableScan, f.run / f.tableScan);
+          Verdict(f.run / f.query, kMostRunOverQuery), f.tableScan, f.run / f.tableScan,
+          (f.run - f.query) * 1000.0, (kMostRunOverQuery - 1.0) * f.query * 1000.0,
+          f.start * 1000.0);
     if (f.analyzed)
       std::printf(
           "plans of the declared forms, %d balance rows, %d years, %s: %s\n", f.balanceRows,
@@ -459,27 +507,31 @@ void PrintAgainstFewest(const std::vector<Figures>& size) {
   }
 }
 
-// Each posting against the run that made its vouchers.
+// Each posting against the run that made its vouchers, and what SQLite alone takes for its
+// writes against the same run.
 void PrintPostAgainstRun(const std::vector<Figures>& all) {
   for (const Figures& f : all) {
     const double ratio = f.post / f.run;
     std::printf(
         "post --period of the %d vouchers of %d balance rows, %d years, %s: (p) %.3f s "
-        "against (a) %.3f s = %.2f x (at most %.0f: %s)\n",
+        "against (a) %.3f s = %.2f x (at most %.0f: %s); its %zu rows written by SQLite alone "
+        "(q) %.3f s = %.2f x (a)\n",
         f.vouchers, f.balanceRows, f.years, Of(f).c_str(), f.post, f.run, ratio, kMostPostRatio,
-        Verdict(ratio, kMostPostRatio));
+        Verdict(ratio, kMostPostRatio), f.postRows, f.postFloor, f.postFloor / f.run);
   }
 }
 
 void WriteCsv(const std::string& path, const std::vector<Figures>& all) {
   std::ofstream out(path);
   out << "rows,years,balance_rows,vouchers,floor_s,as_written_s,query_s,run_s,set_based_s,"
-         "run_peak_kib,post_s,post_peak_kib,shape,analyzed,table_scan_s,index_scan_s,same_plan\n";
+         "run_peak_kib,post_s,post_peak_kib,shape,analyzed,table_scan_s,index_scan_s,same_plan,"
+         "post_floor_s\n";
   for (const Figures& f : all)
     out << f.rows << "," << f.years << "," << f.balanceRows << "," << f.vouchers << "," << f.floor
         << "," << f.asWritten << "," << f.query << "," << f.run << "," << f.setBased << ","
         << f.runPeakKiB << "," << f.post << "," << f.postPeakKiB << "," << f.shape << ","
-        << f.analyzed << "," << f.tableScan << "," << f.indexScan << "," << f.samePlan << "\n";
+        << f.analyzed << "," << f.tableScan << "," << f.indexScan << "," << f.samePlan << ","
+        << f.postFloor << "\n";
 }
 
 // A whole unattended run on the demo company: start-up, a small voucher, close.
@@ -553,7 +605,9 @@ int main(int argc, char** argv) {
         "the balance index (the floor is the faster); written: (b) as translated, without its "
         "declared form; (b): the balance query through the gateway; (a): volhost run, the whole "
         "process; (c): the same vouchers by set-based SQL; (p): volhost post --period of the "
-        "vouchers of (a), the whole process\n");
+        "vouchers of (a), the whole process; (q): the writes of (p) made by SQLite alone, one "
+        "prepared statement a row in one transaction, from opening the ledger to closing it; (s): "
+        "volhost --version, the whole process\n");
     for (const auto& size : sizes) PrintAgainstFewest(size);
     for (const auto& size : sizes) PrintYearsAndQuery(size);
     PrintPostAgainstRun(all);
