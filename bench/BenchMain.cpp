@@ -216,6 +216,9 @@ Ledger MakeLedger(const Settings& settings, const std::string& shape, std::int64
   l.last = year + "12";
   l.date = bench::TransferDate(l.shape);
   l.select = BalanceQuery(l.first, l.last);
+  // A generated ledger holds no voucher of the benchmark's type: a reused one that does holds
+  // those of a run that was stopped before it could take them out again.
+  if (settings.reuse) bench::RemoveVouchersAfter(l.path, kVoucherType, "");
   l.before = bench::LastVoucherNumber(l.path, kVoucherType);
   return l;
 }

@@ -80,9 +80,19 @@ TableWrites WritesOf(Sqlite& db, const PostedTable& posted) {
   writes.columns = Columns(db, "main", posted.name);
   if (writes.columns != Columns(db, "after", posted.name))
     throw std::runtime_error(writes.table + " has other columns after the posting");
-  if (Count(db, "select count(*) from main." + writes.table + " b where not exists (select 1 " +
-                    "from after." + writes.table + " a where a.rowid = b.rowid)") != 0)
-    throw std::runtime_error("the posting took rows out of " + writes.table);
+  // Rows a posting takes out (of a group's period on identical rows, which it writes anew).
+  {
+    Statement gone(db, "select b.rowid from main." + writes.table + " b where not exists (select " +
+                           "1 from after." + writes.table +
+                           " a where a.rowid = b.rowid) order by " +
+                           Joined(posted.key, "b.", ", "));
+    while (sqlite3_step(gone.get()) == SQLITE_ROW) {
+      RowWrite& row = writes.rows.emplace_back();
+      row.gone = true;
+      row.values.emplace_back(sqlite3_value_dup(sqlite3_column_value(gone.get(), 0)),
+                              &sqlite3_value_free);
+    }
+  }
   writes.setColumns = ChangedColumns(db, writes.table, writes.columns);
   for (const std::string& column : writes.setColumns)
     if (Contains(posted.key, column))
@@ -141,8 +151,8 @@ double WriteAlone(const std::string& ledger, const PostingWrites& writes) {
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("begin immediate");
     for (const TableWrites& t : writes.tables) {
-      // An update binds the changed columns, then the rowid; an insert the rowid, then every
-      // column.
+      // A delete binds the rowid; an update the changed columns, then the rowid; an insert the
+      // rowid, then every column.
       std::vector<int> setIndex;
       for (const std::string& column : t.setColumns)
         for (std::size_t c = 0; c < t.columns.size(); ++c)
@@ -156,9 +166,12 @@ double WriteAlone(const std::string& ledger, const PostingWrites& writes) {
       for (std::size_t c = 0; c < t.columns.size(); ++c) marks += ", ?";
       Statement insert(db, "insert into " + t.table + " (rowid, " + Joined(t.columns, "", ", ") +
                                ") values (" + marks + ")");
+      Statement remove(db, "delete from " + t.table + " where rowid = ?");
       for (const RowWrite& row : t.rows) {
-        sqlite3_stmt* stmt = row.made ? insert.get() : update.get();
-        if (row.made) {
+        sqlite3_stmt* stmt = row.gone ? remove.get() : row.made ? insert.get() : update.get();
+        if (row.gone) {
+          sqlite3_bind_value(stmt, 1, row.values[0].get());
+        } else if (row.made) {
           for (std::size_t c = 0; c < row.values.size(); ++c)
             sqlite3_bind_value(stmt, static_cast<int>(c) + 1, row.values[c].get());
         } else {

@@ -15,8 +15,10 @@ namespace bench {
 // A row's values, each a copy that outlives the connection it was read on.
 using Values = std::vector<std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>>;
 
-// A row a posting updated or made: its rowid, then every column as the posting left it.
+// A row a posting took out (its rowid alone), or updated or made (its rowid, then every column
+// as the posting left it).
 struct RowWrite {
+  bool gone = false;
   bool made = false;
   Values values;
 };
@@ -34,8 +36,9 @@ struct PostingWrites {
   std::size_t rows() const;
 };
 
-// What turned `before` into `after` in the balances and the voucher headers. Fails when rows
-// went, a row's key changed, or any other table changed: those writes would not be a posting's.
+// What turned `before` into `after` in the balances and the voucher headers: the rows taken out
+// first, then those updated and made in the key's order. Fails when a kept row's key changed or
+// any other table changed: those writes would not be a posting's.
 PostingWrites WritesBetween(const std::string& before, const std::string& after);
 
 // Makes `writes` on `ledger`, which must be as `before` was; returns the seconds from opening
