@@ -30,6 +30,7 @@
 #include "data/Statements.h"
 #include "host/Helpers.h"
 #include "sql/SqliteGateway.h"
+#include "sql/SqliteMemory.h"
 
 namespace {
 
@@ -566,6 +567,10 @@ void DemoRun(const Settings& settings) {
 
 int main(int argc, char** argv) {
   bench::StartLauncher();
+  // SQLite runs here as in volhost, without counting its allocations and on the host's
+  // allocator, though the benchmark's own connections open before the gateway's.
+  if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK || !sqldb::UseSqliteMemory())
+    std::cerr << "warning: SQLite runs on its own allocator here, not on volhost's" << std::endl;
   CLI::App app{"volda_bench: the carry-forward at ledger scale"};
   Settings settings;
   app.add_option("--rows", settings.rows, "KJSNFA rows per year, one ledger per value")

@@ -147,7 +147,8 @@ PostingWrites WritesBetween(const std::string& before, const std::string& after)
 double WriteAlone(const std::string& ledger, const PostingWrites& writes) {
   const auto start = std::chrono::steady_clock::now();
   {
-    Sqlite db(ledger);
+    // As volhost opens a ledger: one thread's connection, every commit synced.
+    Sqlite db(ledger, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("begin immediate");
     for (const TableWrites& t : writes.tables) {
