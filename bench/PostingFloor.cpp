@@ -1,5 +1,6 @@
 #include "PostingFloor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -21,23 +22,31 @@ const PostedTable kPostedTables[] = {
     {"KJSNDA", {"NDA001", "NDA002"}},
 };
 
+// The first column of every row of a statement, as text.
+std::vector<std::string> Texts(Statement& statement) {
+  std::vector<std::string> texts;
+  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+    texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+  return texts;
+}
+
 std::vector<std::string> Columns(Sqlite& db, const std::string& schema, const std::string& table) {
   Statement columns(db, "select name from pragma_table_info(?1, ?2) order by cid");
   columns.Text(1, table).Text(2, schema);
-  std::vector<std::string> names;
-  while (sqlite3_step(columns.get()) == SQLITE_ROW)
-    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)));
-  return names;
+  return Texts(columns);
 }
 
 std::vector<std::string> Tables(Sqlite& db, const std::string& schema) {
   Statement tables(db, "select name from " + schema +
                            ".sqlite_schema where type = 'table' and name not like 'sqlite_%'"
                            " order by name");
-  std::vector<std::string> names;
-  while (sqlite3_step(tables.get()) == SQLITE_ROW)
-    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
-  return names;
+  return Texts(tables);
+}
+
+void Attach(Sqlite& db, const std::string& path, const std::string& schema) {
+  Statement attach(db, "attach database ?1 as " + schema);
+  attach.Text(1, path);
+  db.Step(attach.get());
 }
 
 sqlite3_int64 Count(Sqlite& db, const std::string& sql) {
@@ -53,10 +62,12 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bef
   return text;
 }
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (n == name) return true;
-  return false;
+// "a.C is not b.C" for each column, joined by "or": a row of a that differs from its row of b.
+std::string AnyDiffers(const std::vector<std::string>& columns) {
+  std::string differs;
+  for (const std::string& column : columns)
+    differs += (differs.empty() ? "a." : " or a.") + column + " is not b." + column;
+  return differs;
 }
 
 // The columns of `table` that differ on any row kept by `after`.
@@ -95,11 +106,10 @@ TableWrites WritesOf(Sqlite& db, const PostedTable& posted) {
   }
   writes.setColumns = ChangedColumns(db, writes.table, writes.columns);
   for (const std::string& column : writes.setColumns)
-    if (Contains(posted.key, column))
+    if (std::find(posted.key.begin(), posted.key.end(), column) != posted.key.end())
       throw std::runtime_error("the posting changed " + writes.table + "." + column);
-  std::string changed = "b.rowid is null";
-  for (const std::string& column : writes.setColumns)
-    changed += " or a." + column + " is not b." + column;
+  const std::string changed =
+      "b.rowid is null" + (writes.setColumns.empty() ? "" : " or " + AnyDiffers(writes.setColumns));
   const std::string sql = "select b.rowid is null, a.rowid, " + Joined(writes.columns, "a.", ", ") +
                           " from after." + writes.table + " a left join main." + writes.table +
                           " b on b.rowid = a.rowid where " + changed + " order by " +
@@ -127,11 +137,7 @@ std::size_t PostingWrites::rows() const {
 
 PostingWrites WritesBetween(const std::string& before, const std::string& after) {
   Sqlite db(before, SQLITE_OPEN_READONLY);
-  {
-    Statement attach(db, "attach database ?1 as after");
-    attach.Text(1, after);
-    db.Step(attach.get());
-  }
+  Attach(db, after, "after");
   for (const std::string& table : Tables(db, "main")) {
     bool posted = false;
     for (const PostedTable& p : kPostedTables) posted = posted || table == p.name;
@@ -190,15 +196,11 @@ double WriteAlone(const std::string& ledger, const PostingWrites& writes) {
 
 bool SameWrites(const std::string& ledger, const std::string& other) {
   Sqlite db(ledger, SQLITE_OPEN_READONLY);
-  Statement attach(db, "attach database ?1 as other");
-  attach.Text(1, other);
-  db.Step(attach.get());
+  Attach(db, other, "other");
   // Row for row by rowid, which both copies give the rows they kept and made alike.
   for (const PostedTable& posted : kPostedTables) {
     const std::string t = posted.name;
-    std::string differ = "0";
-    for (const std::string& column : Columns(db, "main", t))
-      differ += " or a." + column + " is not b." + column;
+    const std::string differ = AnyDiffers(Columns(db, "main", t));
     if (Count(db, "select count(*) from main." + t) !=
             Count(db, "select count(*) from other." + t) ||
         Count(db, "select count(*) from main." + t + " a join other." + t +
